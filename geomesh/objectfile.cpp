@@ -1,0 +1,83 @@
+#include "objectfile.h"
+
+#include "mesh.h"
+#include "numformat.h"
+#include "outfile.h"
+
+#include <memory>
+
+namespace {
+
+// A bounded staging buffer, written out in big blocks; the file's size never
+// decides the memory used.
+constexpr size_t blocksize = 1 << 20;
+constexpr size_t linemax = 4 * numformatmax;
+
+struct Staging {
+    OutFile out;
+    std::unique_ptr<char[]> buf{new char[blocksize]};
+    char* p = buf.get();
+    bool ok = true;
+};
+
+void drain(Staging& s)
+{
+    if (s.ok)
+        s.ok = outwrite(s.out, s.buf.get(), static_cast<size_t>(s.p - s.buf.get()));
+    s.p = s.buf.get();
+}
+
+void room(Staging& s)
+{
+    if (static_cast<size_t>(s.p - s.buf.get()) > blocksize - linemax)
+        drain(s);
+}
+
+void putvertex(Staging& s, const Vertex& v)
+{
+    room(s);
+    char* p = s.p;
+    *p++ = 'v';
+    *p++ = ' ';
+    p = putdouble(p, v.x);
+    *p++ = ' ';
+    p = putdouble(p, v.y);
+    *p++ = ' ';
+    p = putdouble(p, v.z);
+    *p++ = '\n';
+    s.p = p;
+}
+
+void putface(Staging& s, const Face& f, int shift)
+{
+    room(s);
+    char* p = s.p;
+    *p++ = 'f';
+    *p++ = ' ';
+    p = putint(p, f.a + shift);
+    *p++ = ' ';
+    p = putint(p, f.b + shift);
+    *p++ = ' ';
+    p = putint(p, f.c + shift);
+    *p++ = '\n';
+    s.p = p;
+}
+
+}  // namespace
+
+bool writeobject(const std::string& path, int indexshift)
+{
+    Staging s;
+    if (!outopen(s.out, path))
+        return false;
+    for (int i = 0; i < verts && s.ok; ++i)
+        putvertex(s, vert[i]);
+    for (int i = 0; i < faces && s.ok; ++i)
+        putface(s, face[i], indexshift);
+    drain(s);
+    if (!s.ok) {
+        outabort(s.out);
+        return false;
+    }
+    return outcommit(s.out);
+}

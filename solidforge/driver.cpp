@@ -1,0 +1,167 @@
+#include "driver.h"
+
+#include "builders.h"
+#include "mesh.h"
+#include "objectfile.h"
+#include "settings.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+// One command-line flag: a value flag names the setting its next argument
+// converts into; a switch names the bool it sets and the value it gets.
+struct Flag {
+    const char* text;
+    double* real;
+    int* whole;
+    bool* toggle;
+    bool value;
+};
+
+// Compared in this order; only exact, case-sensitive equality matches.
+const Flag flags[] = {
+    {"-w", &w, nullptr, nullptr, false},
+    {"-h", &h, nullptr, nullptr, false},
+    {"-d", &d, nullptr, nullptr, false},
+    {"-fv", nullptr, &facv, nullptr, false},
+    {"-fh", nullptr, &fach, nullptr, false},
+    {"-t", nullptr, &teeth, nullptr, false},
+    {"-p", &pitch, nullptr, nullptr, false},
+    {"-s", &shaft, nullptr, nullptr, false},
+    {"-sp", nullptr, &spattern, nullptr, false},
+    {"-sr", &spratio, nullptr, nullptr, false},
+    {"-up", nullptr, nullptr, &lowers, false},
+    {"-dn", nullptr, nullptr, &uppers, false},
+    {"-i", nullptr, nullptr, &inverse, true},
+    {"-c", nullptr, nullptr, &cap, true},
+    {"-b", nullptr, nullptr, &base, true},
+    {"-q", nullptr, nullptr, &quiet, true},
+    {"-v", nullptr, nullptr, &verbose, true},
+};
+
+const char* const usagelines[] = {
+    "<name>            : Name of a valid Velmar Solid -",
+    "                    (cube, cylinder, tube, sphere, cone, torus, gear, extrude [obj file or bitmap file])",
+    "-fv # --facetsv # : Number of vertical facets",
+    "-fh # --facetsh # : Number of horizontal facets",
+    "-up -dn           : Upper or lower halves only (defaults to both, ignored if a simple shape)",
+    "-w --width #      : Width in mm",
+    "-d --depth #      : Depth in mm",
+    "-h --height #     : Height in mm",
+    "-t --teeth #      : Number of teeth (ignored if not a gear)",
+    "-p --pitch #      : Pitch (ignored if not a gear)",
+    "-s --shaft #      : Shaft diameter (ignored if not a gear, tube or spring)",
+    "-sp --shape #     : Spline pattern-",
+    "                    (0 Standard, 1 Diamond, 2 Chamfer, 3 Herringbone, 4 Helical, -# Mating Mesh)",
+    "-sr --ratio #     : Spline offset ratio ()",
+    "-i --internal     : Invert face normals",
+    "-c --cap          : Close top surface only (defaults to none)",
+    "-b --base         : Close bottom surface only (defaults to none)",
+    "-v --verbose      : Verbose output",
+    "-q --quiet        : Quiet output",
+};
+
+void usage(const char* invocation)
+{
+    std::cerr << "Usage: " << invocation
+              << " <name> -up/dn -fv # -fh # -up -dn -w # -d # -h # -t # -p # -s # -ss # -sr # -i -b -c -q -v"
+              << std::endl;
+    for (const char* line : usagelines)
+        std::cerr << line << std::endl;
+}
+
+// A value is read from the next argument, which is then scanned as a flag in
+// its own right; a value flag standing last keeps its setting.
+void scan(int argc, char** argv)
+{
+    for (int i = 2; i < argc; ++i) {
+        for (const Flag& f : flags) {
+            if (std::strcmp(argv[i], f.text) != 0)
+                continue;
+            if (f.toggle)
+                *f.toggle = f.value;
+            else if (i + 1 < argc && f.real)
+                *f.real = std::atof(argv[i + 1]);
+            else if (i + 1 < argc)
+                *f.whole = std::atoi(argv[i + 1]);
+        }
+    }
+}
+
+// Written so that a NaN fails as well as a value out of range.
+bool dimensionok(double v)
+{
+    return v > 0 && v <= 200;
+}
+
+// The first failing test's message, or nullptr when the settings pass.
+const char* validate()
+{
+    if (!dimensionok(w) || !dimensionok(h) || !dimensionok(d))
+        return "Error : Check dimensions";
+    bool facetsok = fach >= 4 && fach <= 64 && facv >= 1 && facv <= 62;
+    if (teeth == 0 && !facetsok)
+        return "Error : Check Facets, Teeth";
+    if (!uppers && !lowers)
+        return "Error : Upper and lower surfaces both disabled";
+    return nullptr;
+}
+
+struct Shape {
+    const char* name;
+    Build (*build)();
+};
+
+const Shape shapes[] = {
+    {"sphere", mksphere},
+    {"cylinder", mkcylinder},
+    {"gear", mkgear},
+    {"tube", mktube},
+};
+
+int fail(const std::string& message)
+{
+    std::cerr << message << std::endl;
+    return 1;
+}
+
+}  // namespace
+
+int saveobject(std::string name)
+{
+    return writeobject(name, 1) ? 1 : 0;
+}
+
+int solidforge(int argc, char** argv)
+{
+    if (argc < 2) {
+        usage(argc > 0 ? argv[0] : "");
+        return 0;
+    }
+    const std::string shapename = argv[1];
+    filnam = shapename + ".obj";
+    scan(argc, argv);
+    if (const char* message = validate())
+        return fail(message);
+    if (quiet && verbose)
+        std::cerr << "Really? Ignoring conflict in quiet and verbose settings..." << std::endl;
+    for (const Shape& shape : shapes) {
+        if (shapename != shape.name)
+            continue;
+        switch (shape.build()) {
+        case Build::badcounts:
+            return fail("Error : Check Facets, Teeth");
+        case Build::nomemory:
+            return fail("Error : Out of memory");
+        case Build::done:
+            break;
+        }
+        if (!saveobject(filnam))
+            return fail("Error : Cannot write " + filnam);
+        return 0;
+    }
+    return fail("Error : Unknown shape " + shapename);
+}

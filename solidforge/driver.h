@@ -1,0 +1,11 @@
+// The generator's whole run: scan, validation, dispatch, write. Returns the
+// exit status.
+#pragma once
+
+#include <string>
+
+int solidforge(int argc, char** argv);
+
+// Writes the store to `name`, faces turned 1-based. Returns 1 when the file
+// was written whole, 0 when it could not be (the old file then stays).
+int saveobject(std::string name);

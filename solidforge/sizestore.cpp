@@ -1,0 +1,12 @@
+#include "builders.h"
+
+#include "mesh.h"
+
+#include <climits>
+
+Build sizestore(int64_t nverts, int64_t nfaces)
+{
+    if (nverts < 0 || nfaces < 0 || nverts > INT_MAX || nfaces > INT_MAX)
+        return Build::badcounts;
+    return allocstore(nverts, nfaces) ? Build::done : Build::nomemory;
+}
