@@ -1,0 +1,81 @@
+// What becomes of the object file when it cannot be written, and of the file
+// that stood there before.
+#include "testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+const std::string solidforge = SOLIDFORGE_BIN;
+const std::vector<std::string> biggear = {"gear", "-w", "40", "-d", "40", "-h", "10",
+                                          "-t", "2000", "-fv", "8", "-s", "8"};
+
+}  // namespace
+
+TEST(Output, FolderStandingWhereTheFileGoes)
+{
+    TempDir dir;
+    ASSERT_EQ(mkdir((dir / "gear.obj").c_str(), 0755), 0);
+    RunResult r = run(solidforge, {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2"}, dir.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "120 points 240 faces 40,40,10, lead 1\n");
+    EXPECT_EQ(r.err, "Error : Cannot write gear.obj\n");
+    EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"gear.obj"});
+    EXPECT_TRUE(listdir(dir / "gear.obj").empty());
+}
+
+TEST(Output, FullDiskKeepsThePreviousFile)
+{
+    TempDir dir;
+    const std::string previous = "v 1 2 3\nv 4 5 6\nv 7 8 9\nf 1 2 3\n";
+    writetext(dir / "gear.obj", previous);
+    RunResult r = run(solidforge, biggear, dir.path, {.filesize = 100000});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "72000 points 144000 faces 40,40,10, lead 1\n");
+    EXPECT_EQ(r.err, "Error : Cannot write gear.obj\n");
+    EXPECT_EQ(readfile(dir / "gear.obj"), previous);
+    EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"gear.obj"});
+}
+
+TEST(Output, ReplacesTheFileWholeWithAPlainMode)
+{
+    TempDir dir;
+    writetext(dir / "gear.obj", std::string(5000000, 'x'));
+    ASSERT_EQ(chmod((dir / "gear.obj").c_str(), 0600), 0);
+    RunResult r = run(solidforge, biggear, dir.path);
+    ASSERT_EQ(r.status, 0);
+    std::string text = readfile(dir / "gear.obj");
+    EXPECT_EQ(text.substr(0, 16), "v 19.9686 0 0\nv ");
+    EXPECT_EQ(text.find('x'), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 31), "f 72000 68001 1\nf 72000 1 4000\n");
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(filemode(dir / "gear.obj"), 0666u & ~mask);
+    EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"gear.obj"});
+}
+
+TEST(Output, EmptyMeshEmptiesAnExistingFile)
+{
+    TempDir dir;
+    writetext(dir / "tube.obj", "v 1 2 3\n");
+    RunResult r = run(solidforge, {"tube", "-w", "40", "-d", "40", "-h", "10", "-t", "1", "-fv", "-1"}, dir.path);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(readfile(dir / "tube.obj"), "");
+}
+
+// The address sanitizer reserves far more address space than any limit that
+// makes the store's allocation fail, so this case runs in plain builds only.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(Output, StoreThatCannotBeAllocated)
+{
+    TempDir dir;
+    RunResult r = run(solidforge, {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "100000000", "-fv", "1"},
+                      dir.path, {.memory = 1LL << 30});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error : Out of memory\n");
+    EXPECT_TRUE(listdir(dir.path).empty());
+}
+#endif
