@@ -1,0 +1,89 @@
+// The object file writer: number formatting, line layout, index shift, and
+// replacing a file only when the new one is whole.
+#include "mesh.h"
+#include "numformat.h"
+#include "objectfile.h"
+#include "testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+std::string formatted(double v)
+{
+    char buf[numformatmax];
+    return std::string(buf, putdouble(buf, v));
+}
+
+void store(std::vector<Vertex> vs, std::vector<Face> fs)
+{
+    ASSERT_TRUE(allocstore(static_cast<int64_t>(vs.size()), static_cast<int64_t>(fs.size())));
+    std::copy(vs.begin(), vs.end(), vert);
+    std::copy(fs.begin(), fs.end(), face);
+}
+
+}  // namespace
+
+TEST(NumFormat, StreamDefaultNotation)
+{
+    struct Case { double v; const char* text; };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {0.5, "0.5"},         {10, "10"},           {1.0 / 3, "0.333333"},  {100000, "100000"},
+        {1000000, "1e+06"},   {0.0001, "0.0001"},   {-0.0000025, "-2.5e-06"}, {-0.0, "-0"},
+        {0, "0"},             {12.3456789, "12.3457"}, {1234567, "1.23457e+06"}, {0.00001, "1e-05"},
+        {999999.5, "1e+06"},  {99999.95, "99999.9"}, {-1e308, "-1e+308"},   {5e-324, "4.94066e-324"},
+        {inf, "inf"},         {-inf, "-inf"},       {std::nan(""), "nan"},  {-std::nan(""), "-nan"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatted(c.v), c.text) << "value " << c.text;
+}
+
+TEST(ObjectFile, VerticesThenFacesWithTheIndexShift)
+{
+    TempDir dir;
+    store({{0.5, -0.0, 10}, {1.0 / 3, 1000000, 0.0001}, {1, 2, 3}}, {{7, 0, 1, 2}, {0, 2, 1, 0}});
+    ASSERT_TRUE(writeobject(dir / "generated.obj", 1));
+    EXPECT_EQ(readfile(dir / "generated.obj"),
+              "v 0.5 -0 10\nv 0.333333 1e+06 0.0001\nv 1 2 3\nf 1 2 3\nf 3 2 1\n");
+    ASSERT_TRUE(writeobject(dir / "copy.obj", 0));
+    EXPECT_EQ(readfile(dir / "copy.obj"),
+              "v 0.5 -0 10\nv 0.333333 1e+06 0.0001\nv 1 2 3\nf 0 1 2\nf 2 1 0\n");
+}
+
+TEST(ObjectFile, EmptyStoreGivesZeroBytes)
+{
+    TempDir dir;
+    writetext(dir / "old.obj", "v 1 2 3\n");
+    freestore();
+    ASSERT_TRUE(writeobject(dir / "old.obj", 1));
+    EXPECT_TRUE(exists(dir / "old.obj"));
+    EXPECT_EQ(readfile(dir / "old.obj"), "");
+}
+
+TEST(ObjectFile, LargeStoreCrossesTheStagingBlocks)
+{
+    TempDir dir;
+    const int n = 200000;
+    ASSERT_TRUE(allocstore(n, n));
+    for (int i = 0; i < n; ++i) {
+        vert[i] = {i + 0.25, -i * 1.5, 1e-7 * i};
+        face[i] = {0, i, (i + 1) % n, (i + 2) % n};
+    }
+    ASSERT_TRUE(writeobject(dir / "big.obj", 1));
+    std::string text = readfile(dir / "big.obj");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 * n);
+    EXPECT_NE(text.find("\nv 123456 -185184 0.0123456\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 14), "\nf 200000 1 2\n");
+}
+
+TEST(ObjectFile, UnwritablePathLeavesNothing)
+{
+    TempDir dir;
+    store({{1, 2, 3}}, {});
+    EXPECT_FALSE(writeobject(dir / "missing/folder.obj", 1));
+    EXPECT_TRUE(listdir(dir.path).empty());
+}
