@@ -1,0 +1,52 @@
+// Building and writing the biggest gear users make: 20,000 teeth, 62 layers,
+// 5,040,000 vertices and 10,080,000 faces.
+#include "builders.h"
+#include "mesh.h"
+#include "objectfile.h"
+#include "settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+void referencegear()
+{
+    w = 200;
+    d = 200;
+    h = 50;
+    teeth = 20000;
+    facv = 62;
+    shaft = 20;
+}
+
+void BM_BuildGear(benchmark::State& state)
+{
+    referencegear();
+    for (auto _ : state) {
+        mkgear();
+        benchmark::DoNotOptimize(vert);
+        freestore();
+    }
+    state.counters["faces/s"] = benchmark::Counter(10080000.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_WriteGear(benchmark::State& state)
+{
+    referencegear();
+    mkgear();
+    const std::string path = std::filesystem::temp_directory_path() / ("gearbench." + std::to_string(getpid()) + ".obj");
+    for (auto _ : state)
+        writeobject(path, 1);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
+    std::remove(path.c_str());
+    freestore();
+}
+
+}  // namespace
+
+BENCHMARK(BM_BuildGear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteGear)->Unit(benchmark::kMillisecond);
