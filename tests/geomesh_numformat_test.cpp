@@ -1,0 +1,89 @@
+// The object writer's number formatter against the C library's %.6g, byte
+// for byte, on doubles of every magnitude and on the values that sit right at
+// a rounding boundary of the sixth digit.
+#include "numformat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace {
+
+std::string ours(double v)
+{
+    char buf[numformatmax];
+    return std::string(buf, putdouble(buf, v));
+}
+
+std::string libc(double v)
+{
+    char buf[64];
+    int n = std::snprintf(buf, sizeof buf, "%.6g", v);
+    return std::string(buf, static_cast<size_t>(n));
+}
+
+// Stops at the first difference, so that one fault does not flood the log.
+void expectsame(double v)
+{
+    std::string a = ours(v), b = libc(v);
+    if (a != b) {
+        char bits[32];
+        std::snprintf(bits, sizeof bits, "%a", v);
+        FAIL() << "value " << bits << ": ours " << a << ", snprintf " << b;
+    }
+}
+
+}  // namespace
+
+TEST(NumFormatAgainstPrintf, RandomBitPatterns)
+{
+    std::mt19937_64 rng(20261222);
+    for (int i = 0; i < 1000000; ++i) {
+        uint64_t bits = rng();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        ASSERT_NO_FATAL_FAILURE(expectsame(v));
+    }
+}
+
+TEST(NumFormatAgainstPrintf, PlainRangeMagnitudes)
+{
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> exponent(-6, 8);
+    for (int i = 0; i < 1000000; ++i) {
+        double v = std::pow(10.0, exponent(rng));
+        ASSERT_NO_FATAL_FAILURE(expectsame(i % 2 ? v : -v));
+    }
+}
+
+// x.xxxxx5 and its neighbours: the decisions the fast path must hand over.
+TEST(NumFormatAgainstPrintf, RoundingBoundaries)
+{
+    std::mt19937_64 rng(11);
+    std::uniform_int_distribution<int> digits(100000, 999999);
+    for (int i = 0; i < 300000; ++i) {
+        const int e = i % 12 - 5;
+        double v = (digits(rng) + 0.5) * std::pow(10.0, e - 5);
+        for (double u : {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300)})
+            ASSERT_NO_FATAL_FAILURE(expectsame(u));
+    }
+    for (double v : {999999.5, 99999.95, 9.999995, 0.000999995, 0.0001, 0.00009999995, 123456.5,
+                     123457.5, 0.5, 1.5, 2.5, 1e6, 999999.4999999999})
+        ASSERT_NO_FATAL_FAILURE(expectsame(v));
+}
+
+TEST(NumFormatAgainstPrintf, SpecialValues)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {0.0, -0.0, inf, -inf, std::nan(""), -std::nan(""),
+                             std::numeric_limits<double>::denorm_min(),
+                             -std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
+                             2.2250738585072009e-308, 1e-5, 1e-4, 1e5, 1e6, 1e308, -1e308};
+    for (double v : values)
+        ASSERT_NO_FATAL_FAILURE(expectsame(v));
+}
