@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 SOLIDFORGE = $(CURDIR)/$(BUILD)/solidforge/solidforge
 FRAMEPEEK = $(CURDIR)/$(BUILD)/framepeek/framepeek
 
-.PHONY: all build demo test clean
+.PHONY: all build demo test install package clean
 
 all: build
 
@@ -21,6 +21,15 @@ demo: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The two programs and their manual pages, under $(PREFIX) (and $(DESTDIR)).
+PREFIX ?= /usr/local
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the same, written into $(BUILD)/.
+package: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD) demo
