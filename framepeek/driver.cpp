@@ -1,0 +1,132 @@
+#include "driver.h"
+
+#include "loader.h"
+#include "objectfile.h"
+#include "scene.h"
+#include "settings.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+// One command-line argument. A value option names the setting its next
+// argument goes into and how it is converted; a switch names the bool it
+// turns on or the render type it chooses.
+struct Flag {
+    const char* text;
+    std::string* name;  // the value as it stands
+    double* angle;      // atoi of the value: whole degrees
+    double* real;       // atof of the value
+    bool* toggle;       // set, no value
+    int rendertype;     // rt takes this, no value
+};
+
+// Compared in this order; only exact, case-sensitive equality matches.
+const Flag flags[] = {
+    {"-f", &filename, nullptr, nullptr, nullptr, 0},
+    {"-z", nullptr, &rotz, nullptr, nullptr, 0},
+    {"-x", nullptr, &rotx, nullptr, nullptr, 0},
+    {"-y", nullptr, &roty, nullptr, nullptr, 0},
+    {"-v", nullptr, nullptr, nullptr, &verbose, 0},
+    {"-p", nullptr, nullptr, &perspective, nullptr, 0},
+    {"-q", nullptr, nullptr, nullptr, &quiet, 0},
+    {"-wire", nullptr, nullptr, nullptr, nullptr, 2},
+    {"-render", nullptr, nullptr, nullptr, nullptr, 3},
+};
+
+// A value option standing last has no value and changes nothing.
+void apply(const Flag& f, const char* value)
+{
+    if (f.toggle)
+        *f.toggle = true;
+    else if (f.rendertype)
+        rt = f.rendertype;
+    else if (!value)
+        return;
+    else if (f.name)
+        *f.name = value;
+    else if (f.angle)
+        *f.angle = static_cast<double>(std::atoi(value));
+    else
+        *f.real = std::atof(value);
+}
+
+// Every element is scanned, the program's name and each value included: a
+// value is read from the element after its option, which is then scanned as
+// an argument in its own right.
+void scan(int argc, char** argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        for (const Flag& f : flags)
+            if (std::strcmp(argv[i], f.text) == 0)
+                apply(f, value);
+    }
+}
+
+void usage(const char* invocation)
+{
+    std::cerr << "Usage: " << invocation << " -f <filename> -z # -x # -y # -p # -wire -render -v -q" << std::endl;
+    std::cerr << "-f $ : Filename of a valid Wavefront or Velmar Object" << std::endl;
+    std::cerr << "-z # : Degrees rotation around Z Axis" << std::endl;
+    std::cerr << "-x # : Degrees rotation around X Axis" << std::endl;
+    std::cerr << "-y # : Degrees rotation around Y Axis" << std::endl;
+    std::cerr << "-p # : Use perspective correction" << std::endl;
+    std::cerr << "-wire,render : Type of render" << std::endl;
+    std::cerr << "-v : Verbose output\n-q Quiet output" << std::endl;
+}
+
+int fail(const std::string& message)
+{
+    std::cerr << message << std::endl;
+    return 1;
+}
+
+}  // namespace
+
+std::string copyname(const std::string& name)
+{
+    return "copy" + name;
+}
+
+int saveobject(std::string name)
+{
+    const std::string copy = copyname(name);
+    if (writeobject(copy, 0))
+        return 1;
+    std::cerr << "Warning : Cannot write " << copy << std::endl;
+    return 0;
+}
+
+int framepeek(int argc, char** argv)
+{
+    if (argc > 1)
+        scan(argc, argv);
+    else
+        usage(argc > 0 ? argv[0] : "");
+    if (!quiet)
+        std::cout << filename << " : Rotate Z " << rotz << " X " << rotx << " Y " << roty
+                  << " Type " << rt << std::endl;
+    int status = 0;
+    switch (loadobject(filename)) {
+    case Load::nomemory:
+        return fail("Error : Out of memory");
+    case Load::unreadable:
+        status = fail("Error : Cannot read " + filename);
+        break;
+    case Load::done:
+        break;
+    }
+    switch (compose()) {
+    case Scene::nomemory:
+        return fail("Error : Out of memory");
+    case Scene::nowrite:
+        status = fail("Error : Cannot write " + imagename(filename));
+        break;
+    case Scene::done:
+        break;
+    }
+    return status;
+}

@@ -1,0 +1,256 @@
+#include "loader.h"
+
+#include "numparse.h"
+#include "polar.h"
+#include "settings.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A whole file in memory, read once; both passes run over these bytes.
+struct FileBytes {
+    char* data = nullptr;
+    size_t size = 0;
+};
+
+enum class Read { ok, unreadable, nomemory };
+
+// Room for the next read: the file's own size plus one byte, so that a
+// regular file is read with no growth and the final zero-length read still
+// has somewhere to go; doubled for files that grow or report no size.
+bool makeroom(FileBytes& bytes, size_t& cap, int fd)
+{
+    size_t want = cap;
+    if (cap == 0) {
+        struct stat st;
+        want = (fstat(fd, &st) == 0 && st.st_size > 0) ? static_cast<size_t>(st.st_size) + 1 : 1 << 16;
+    } else if (bytes.size == cap) {
+        if (cap > SIZE_MAX / 2)
+            return false;
+        want = cap * 2;
+    }
+    if (want == cap)
+        return true;
+    char* grown = static_cast<char*>(std::realloc(bytes.data, want));
+    if (!grown)
+        return false;
+    bytes.data = grown;
+    cap = want;
+    return true;
+}
+
+Read readall(int fd, FileBytes& bytes)
+{
+    size_t cap = 0;
+    for (;;) {
+        if (!makeroom(bytes, cap, fd))
+            return Read::nomemory;
+        ssize_t got = ::read(fd, bytes.data + bytes.size, cap - bytes.size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return Read::unreadable;  // a directory, or an error midway
+        if (got == 0)
+            return Read::ok;
+        bytes.size += static_cast<size_t>(got);
+    }
+}
+
+Read readbytes(const std::string& name, FileBytes& bytes)
+{
+    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Read::unreadable;
+    Read got = readall(fd, bytes);
+    ::close(fd);
+    if (got != Read::ok) {
+        std::free(bytes.data);
+        bytes = {};
+    }
+    return got;
+}
+
+// Loader state of the parsing pass. The names point into the file's bytes
+// and serve only the verbose trace.
+struct ParseState {
+    int nverts = 0;
+    int nfaces = 0;
+    int subobject = 0;
+    std::string_view objectname;
+    std::string_view surfacename;
+};
+
+const char* findspace(const char* from, const char* to)
+{
+    return static_cast<const char*>(std::memchr(from, ' ', static_cast<size_t>(to - from)));
+}
+
+// The three fields of a vertex or face line: each begins at its separating
+// space, the last runs to the end of the line.
+struct Fields {
+    const char* p1;
+    const char* p2;
+    const char* p3;
+};
+
+bool splitfields(const char* line, const char* eol, Fields& f)
+{
+    f.p1 = findspace(line, eol);
+    if (!f.p1)
+        return false;
+    f.p2 = findspace(f.p1 + 1, eol);
+    if (!f.p2)
+        return false;
+    f.p3 = findspace(f.p2 + 1, eol);
+    return f.p3 != nullptr;
+}
+
+void vertexline(ParseState& st, const char* line, const char* eol)
+{
+    Fields f;
+    if (!splitfields(line, eol, f) || st.nverts >= verts)
+        return;
+    int n = ++st.nverts;
+    double x = fieldatof(f.p1, f.p2);
+    double y = fieldatof(f.p2, f.p3);
+    double z = fieldatof(f.p3, eol);
+    Vertex r = rotate(x, y, z, rotz, rotx, roty);
+    r = persp(r.x, r.y, r.z);
+    vert[n - 1] = r;
+    if (verbose)
+        std::cout << "Vertex " << n << " added : " << x << "," << y << "," << z
+                  << " (" << r.x << "," << r.y << "," << r.z << ")" << std::endl;
+}
+
+void faceline(ParseState& st, const char* line, const char* eol)
+{
+    Fields f;
+    if (!splitfields(line, eol, f) || st.nfaces >= faces)
+        return;
+    int n = ++st.nfaces;
+    int a = fieldatoi(f.p1, f.p2);
+    int b = fieldatoi(f.p2, f.p3);
+    int c = fieldatoi(f.p3, eol);
+    face[n - 1] = {st.subobject, a, b, c};
+    if (verbose)
+        std::cout << "Face " << n << " added : " << a << "," << b << "," << c << std::endl;
+}
+
+// A marker is the keyword, one separator byte of any kind, the name, and the
+// first ">" after the keyword. Returns false when the line carries none.
+bool findmarker(std::string_view line, std::string_view keyword, std::string_view& name)
+{
+    size_t p = line.find(keyword);
+    if (p == std::string_view::npos)
+        return false;
+    size_t q = line.find('>', p + 1);
+    if (q == std::string_view::npos)
+        return false;
+    size_t from = p + keyword.size() + 1;
+    name = q > from ? line.substr(from, q - from) : std::string_view();
+    return true;
+}
+
+void commentline(ParseState& st, const char* line, const char* eol)
+{
+    std::string_view text(line, static_cast<size_t>(eol - line));
+    if (findmarker(text, "<object", st.objectname)) {
+        ++st.subobject;
+        if (verbose)
+            std::cout << "Sub-object " << st.subobject << " <" << st.objectname << "> merged." << std::endl;
+    }
+    if (findmarker(text, "<surface", st.surfacename) && verbose)
+        std::cout << "Surface <" << st.surfacename << "> merged." << std::endl;
+}
+
+void parseline(ParseState& st, const char* line, const char* eol)
+{
+    if (line == eol)
+        return;
+    switch (*line) {
+    case 'v':
+        vertexline(st, line, eol);
+        break;
+    case 'f':
+        faceline(st, line, eol);
+        break;
+    case '#':
+        commentline(st, line, eol);
+        break;
+    }
+}
+
+}  // namespace
+
+Vertex persp(double x, double y, double z)
+{
+    if (perspective == 0)
+        return {x, y, z};
+    double s = (perspective + z) / perspective;
+    return {x * s, y * s, z};
+}
+
+LineCounts countlines(const char* data, size_t len)
+{
+    LineCounts n = {0, 0};
+    if (len == 0)
+        return n;
+    const char* end = data + len;
+    for (const char* p = data;;) {
+        if (p < end) {
+            n.verts += *p == 'v';
+            n.faces += *p == 'f';
+        }
+        const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
+        if (!nl)
+            return n;
+        p = static_cast<const char*>(nl) + 1;
+    }
+}
+
+void parselines(const char* data, size_t len)
+{
+    ParseState st;
+    const char* end = data + len;
+    for (const char* p = data; len > 0;) {
+        const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
+        const char* eol = nl ? static_cast<const char*>(nl) : end;
+        parseline(st, p, eol);
+        if (!nl)
+            break;
+        p = eol + 1;
+    }
+    verts = st.nverts;
+    faces = st.nfaces;
+}
+
+Load loadobject(const std::string& name)
+{
+    FileBytes bytes;
+    Load result = Load::done;
+    if (!name.empty()) {
+        Read got = readbytes(name, bytes);
+        if (got == Read::nomemory)
+            return Load::nomemory;
+        if (got == Read::unreadable)
+            result = Load::unreadable;
+    }
+    LineCounts n = countlines(bytes.data, bytes.size);
+    if (!quiet)
+        std::cout << n.verts << " vertices, " << n.faces << " faces found." << std::endl;
+    if (!allocstore(n.verts, n.faces)) {
+        std::free(bytes.data);
+        return Load::nomemory;
+    }
+    parselines(bytes.data, bytes.size);
+    std::free(bytes.data);
+    return result;
+}

@@ -1,0 +1,41 @@
+// The object loader: reads an object file into the mesh store, turning every
+// vertex into view coordinates (the view angles, then the perspective
+// correction) as it goes. Faces keep the file's 1-based vertex numbers.
+#pragma once
+
+#include "mesh.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// What became of a load.
+enum class Load {
+    done,        // the store holds what the file held (nothing when no name was given)
+    unreadable,  // the named file could not be opened or read whole; the store is empty
+    nomemory,    // the file's bytes or the store could not be had; the store is empty
+};
+
+// The point scaled in x and y by (perspective + z) / perspective, so that
+// what lies towards the viewer (positive z) grows. A perspective of 0 leaves
+// the point as it is.
+Vertex persp(double x, double y, double z);
+
+// Lines whose first byte is "v" and lines whose first byte is "f".
+struct LineCounts {
+    int64_t verts;
+    int64_t faces;
+};
+
+// The counting pass over a file's bytes. Lines end at '\n'; a last line
+// without one counts as well.
+LineCounts countlines(const char* data, size_t len);
+
+// The parsing pass over the same bytes into the allocated store. Lines with
+// fewer than three spaces fill no record; `verts` and `faces` end as the
+// numbers of records filled.
+void parselines(const char* data, size_t len);
+
+// The whole load of `name`: counting pass, count line (unless quiet),
+// allocation, parsing pass, with the verbose trace.
+Load loadobject(const std::string& name);

@@ -1,0 +1,35 @@
+// The frame buffer and the drawing primitives.
+//
+// The buffer is the picture as a binary PPM holds it: 600 rows of 800
+// pixels from the top down, red, green, blue a byte each. Pixels are
+// addressed centred, y up: column = px + 400, row = 300 - py. The line
+// primitives take model units, three pixels to a unit, and turn coordinates
+// into pixels by truncation towards zero, never by rounding.
+#pragma once
+
+#include <string_view>
+
+constexpr int framewidth = 800;
+constexpr int frameheight = 600;
+
+extern int buflen;               // 1440000: bytes of the picture, 3 a pixel
+extern unsigned char* outbuff;   // the picture; allocated by the scene before any drawing
+
+// Sets pixel (px, py) to (r, g, b), the low byte of each, if it lies in the
+// frame. Row 0 is never reached: py 300 is refused, and py -300 would be a
+// row past the end.
+int drawpix(int px, int py, int r, int g, int b);
+
+// The line from (x1, y1) to (x2, y2) in the named colour (an unknown name
+// draws nothing). Axis-parallel lines run from their lower end to their
+// upper end; slanted ones step from the first point towards the second, one
+// pixel length a step, so the end point is reached only when it happens to
+// be. Finishes on any input, infinite and NaN coordinates included.
+int drawline(double x1, double y1, double x2, double y2, std::string_view colour);
+
+// The outline of the rectangle from (x, y) to (x + w, y + h), side by side
+// counter-clockwise from (x, y).
+int drawrect(double x, double y, double w, double h, std::string_view colour);
+
+// The outline of the triangle 1, 2, 3: edges 1-2, 2-3, 3-1.
+int drawpoly(double x1, double y1, double x2, double y2, double x3, double y3, std::string_view colour);

@@ -1,0 +1,143 @@
+#include "scene.h"
+
+#include "driver.h"
+#include "loader.h"
+#include "mesh.h"
+#include "outfile.h"
+#include "polar.h"
+#include "raster.h"
+#include "settings.h"
+
+#include <iostream>
+#include <new>
+#include <string_view>
+
+namespace {
+
+// Magic, width and height, largest sample value.
+constexpr char header[] = "P6\n800 600\n255\n";
+constexpr size_t hdrlen = sizeof header - 1;
+
+// The same transformation the loader gives every vertex.
+Vertex view(double x, double y, double z)
+{
+    Vertex r = rotate(x, y, z, rotz, rotx, roty);
+    return persp(r.x, r.y, r.z);
+}
+
+// Face corners are the file's 1-based vertex numbers.
+bool isvertex(int number)
+{
+    return number >= 1 && number <= verts;
+}
+
+std::string_view frontcolour()
+{
+    switch (rt) {
+    case 2:
+        return "slate";
+    case 3:
+        return "blue";
+    default:
+        return "silver";
+    }
+}
+
+void drawface(const Face& f)
+{
+    const Vertex& p1 = vert[f.a - 1];
+    const Vertex& p2 = vert[f.b - 1];
+    const Vertex& p3 = vert[f.c - 1];
+    // Corners that run clockwise in the picture belong to a face turned away.
+    std::string_view colour = frontcolour();
+    if (area(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y) < 0)
+        colour = "silver";
+    drawline(p1.x, p1.y, p2.x, p2.y, colour);
+    drawline(p2.x, p2.y, p3.x, p3.y, colour);
+    drawline(p3.x, p3.y, p1.x, p1.y, colour);
+}
+
+}  // namespace
+
+std::string imagename(const std::string& name)
+{
+    if (name.size() < 4)
+        return name + ".ppm";
+    return name.substr(0, name.size() - 4) + ".ppm";
+}
+
+void paintbackground()
+{
+    for (int i = 0; i < buflen; i += 3) {
+        outbuff[i] = 255;
+        outbuff[i + 1] = 255;
+        outbuff[i + 2] = 192;
+    }
+}
+
+// Lines of constant x run from y = -100 to 100 and lines of constant y from
+// x = -100 to 100, ten units apart; those at -50, 0 and 50 are grey. For each
+// offset the line of constant x is drawn first.
+void drawgrid()
+{
+    for (int k = 0; k <= 20; ++k) {
+        double t = 10 * k - 100;
+        Vertex a = view(t, -100, 0);
+        Vertex b = view(t, 100, 0);
+        Vertex c = view(-100, t, 0);
+        Vertex d = view(100, t, 0);
+        std::string_view colour = (k == 5 || k == 10 || k == 15) ? "grey" : "silver";
+        drawline(a.x, a.y, b.x, b.y, colour);
+        drawline(c.x, c.y, d.x, d.y, colour);
+    }
+}
+
+void drawmarkers()
+{
+    for (int l = 0; l < verts; ++l)
+        drawrect(vert[l].x - 1, vert[l].y - 1, 2, 2, "blue");
+}
+
+// In file order, so later faces cover earlier ones. A face naming a vertex
+// that was never filled is left out; the trace still shows it.
+void drawfaces()
+{
+    for (int n = 0; n < faces; ++n) {
+        const Face& f = face[n];
+        if (verbose)
+            std::cout << f.a << std::endl;
+        if (isvertex(f.a) && isvertex(f.b) && isvertex(f.c))
+            drawface(f);
+    }
+}
+
+bool writeimage(const std::string& name)
+{
+    OutFile out;
+    if (!outopen(out, name))
+        return false;
+    if (!outwrite(out, header, hdrlen) ||
+        !outwrite(out, reinterpret_cast<const char*>(outbuff), static_cast<size_t>(buflen))) {
+        outabort(out);
+        return false;
+    }
+    return outcommit(out);
+}
+
+Scene compose()
+{
+    outbuff = new (std::nothrow) unsigned char[buflen];
+    if (!outbuff)
+        return Scene::nomemory;
+    saveobject(filename);
+    paintbackground();
+    drawgrid();
+    if (rt == 2)
+        drawmarkers();
+    drawfaces();
+    bool written = writeimage(imagename(filename));
+    freestore();
+    if (verbose)
+        std::cout << "Done!" << std::endl;
+    return written ? Scene::done : Scene::nowrite;
+}

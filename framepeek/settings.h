@@ -1,0 +1,14 @@
+// The viewer's settings: process-wide, set only by the argument scan and
+// read-only from the load on. Angles in whole degrees, stored as doubles.
+#pragma once
+
+#include <string>
+
+extern std::string filename;  // ""      -f       object file to read; also names the copy and the image
+extern double rotz;           // 45      -z       turn about the z axis, applied first
+extern double rotx;           // 33      -x       turn about the x axis, applied second
+extern double roty;           // 0       -y       turn about the y axis, applied last
+extern double perspective;    // 1500    -p       viewing distance of the perspective correction; 0 turns it off
+extern int rt;                // 1       -wire 2, -render 3: render type, the colours of the face edges
+extern bool verbose;          // false   -v       trace every vertex, face and marker, and "Done!"
+extern bool quiet;            // false   -q       no status line and no count line
