@@ -7,11 +7,12 @@ int verts = 0;
 int faces = 0;
 Vertex* vert = nullptr;
 Face* face = nullptr;
+int64_t storecap = INT_MAX;
 
 bool allocstore(int64_t nverts, int64_t nfaces)
 {
     freestore();
-    if (nverts < 0 || nfaces < 0 || nverts > INT_MAX || nfaces > INT_MAX)
+    if (nverts < 0 || nfaces < 0 || nverts > storecap || nfaces > storecap)
         return false;
     Vertex* v = new (std::nothrow) Vertex[nverts];
     Face* f = new (std::nothrow) Face[nfaces];

@@ -26,6 +26,11 @@ extern int faces;     // faces in `face`; 0 at start
 extern Vertex* vert;  // `verts` records
 extern Face* face;    // `faces` records
 
+// Most records allocstore hands out per array: INT_MAX, the most an index
+// can name. Only the fuzzers lower it, so that one run stays small; a larger
+// request then fails as if the memory could not be had.
+extern int64_t storecap;
+
 // Sets the counts and allocates both arrays at exactly that size, contents
 // unset. Returns false, leaving the store empty, when the counts are negative,
 // do not fit an int, or the memory cannot be had.

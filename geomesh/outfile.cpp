@@ -7,9 +7,13 @@
 #include <unistd.h>
 #include <vector>
 
+bool outfiledryrun = false;
+
 bool outopen(OutFile& out, const std::string& path)
 {
     out.path = path;
+    if (outfiledryrun)
+        return true;
     out.temp = path + ".XXXXXX";
     std::vector<char> name(out.temp.begin(), out.temp.end());
     name.push_back('\0');
@@ -22,6 +26,8 @@ bool outopen(OutFile& out, const std::string& path)
 
 bool outwrite(OutFile& out, const char* data, size_t len)
 {
+    if (outfiledryrun)
+        return true;
     while (len > 0) {
         ssize_t n = ::write(out.fd, data, len);
         if (n < 0 && errno == EINTR)
@@ -45,6 +51,8 @@ static mode_t plainmode()
 
 bool outcommit(OutFile& out)
 {
+    if (outfiledryrun)
+        return true;
     bool ok = fchmod(out.fd, plainmode()) == 0;
     ok = (::close(out.fd) == 0) && ok;
     out.fd = -1;
@@ -56,6 +64,8 @@ bool outcommit(OutFile& out)
 
 void outabort(OutFile& out)
 {
+    if (outfiledryrun)
+        return;
     if (out.fd >= 0)
         ::close(out.fd);
     out.fd = -1;

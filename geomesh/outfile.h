@@ -7,6 +7,11 @@
 #include <cstddef>
 #include <string>
 
+// false. When set, the functions below go through their steps without
+// touching the file system and report success: the fuzzers' way to run the
+// writers at full speed without leaving files behind.
+extern bool outfiledryrun;
+
 struct OutFile {
     int fd = -1;
     std::string path;  // the file to be replaced
