@@ -11,10 +11,6 @@ find_program(GZIP_PROGRAM gzip REQUIRED)
 function(install_program target)
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set(page ${PROJECT_SOURCE_DIR}/man/${target}.1)
-  if(NOT EXISTS ${page})
-    message(WARNING "man/${target}.1 is missing: ${target} is installed without its manual page")
-    return()
-  endif()
   set(packed ${PROJECT_BINARY_DIR}/man/${target}.1.gz)
   add_custom_command(
     OUTPUT ${packed}
