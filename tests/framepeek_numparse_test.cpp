@@ -1,0 +1,117 @@
+// The field conversions against the C library on the field's own text.
+#include "numparse.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace {
+
+using namespace std::string_literals;
+
+// What atof and atoi make of the field as a C string: cut at its first NUL.
+double catof(const std::string& field)
+{
+    return std::atof(field.c_str());
+}
+
+int catoi(const std::string& field)
+{
+    return std::atoi(field.c_str());
+}
+
+double quickatof(const std::string& field)
+{
+    return fieldatof(field.data(), field.data() + field.size());
+}
+
+int quickatoi(const std::string& field)
+{
+    return fieldatoi(field.data(), field.data() + field.size());
+}
+
+void expectsamedouble(const std::string& field)
+{
+    EXPECT_EQ(std::bit_cast<uint64_t>(quickatof(field)), std::bit_cast<uint64_t>(catof(field)))
+        << "field [" << field << "]: " << quickatof(field) << " against " << catof(field);
+}
+
+const std::string realfields[] = {
+    " 1.5", " -2.25", " 0", " -0", " 12.3456789", " 1e5", " 1E-5", " 1e", " 1e+", " 1e+5x",
+    " .5", " -.5", " .", " -", " -.", " ", "", "7", " +3", "  7", " \t8", " \r9", " \v1", " \f2",
+    " 0x1p3", " -0x10", " 0X1A", " 0x", " 00x1", " inf", " -infinity", " nan", " NAN(123)", " -nan",
+    " 1e400", " -1e400", " 1e-400", " 4.9e-324", " 2.4e-324", " 2.2250738585072011e-308",
+    " 1.7976931348623157e308", " 1.7976931348623159e308", " 9007199254740993",
+    " 123456789012345678901234567890", " 0.000000000000000000000000000000000001234",
+    " 1.00000000000000011102230246251565404236316680908203125",
+    " 1.5\r", " 3 4 5", " 1/4/7", " 12abc", " 1,5", " 00012.50", " 1_0", " \xd9\xa1",
+    " 5\0 7"s, " \0 9"s, "\0"s, " -\0" "1"s,
+};
+
+const std::string wholefields[] = {
+    " 12", " -12", " +12", " 0", " -0", " 2147483647", " -2147483648", " 2147483648",
+    " 4294967297", " -2147483649", " 9223372036854775807", " 9223372036854775808",
+    " 99999999999999999999", " -99999999999999999999", " 1/4/7", " 3.9", " -3.9", " 0x1A",
+    "  5", " \t5", " \r5", " abc", " -", " +", " ", "", "5", " 5\r", " 5 6", " 5\0 7"s, " \0 7"s,
+    " 0000000000000000000000000000000000042",
+};
+
+}  // namespace
+
+TEST(Numparse, RealFieldsAsAtofReadsThem)
+{
+    for (const std::string& field : realfields)
+        expectsamedouble(field);
+}
+
+TEST(Numparse, WholeFieldsAsAtoiReadsThem)
+{
+    for (const std::string& field : wholefields)
+        EXPECT_EQ(quickatoi(field), catoi(field)) << "field [" << field << "]";
+}
+
+// A field ends where the line's next field begins: white space after it
+// must not let the C library read on.
+TEST(Numparse, NoReadPastTheField)
+{
+    const std::string line = " \n 42 17";
+    const char* f = line.data();
+    EXPECT_EQ(fieldatof(f, f + 2), 0.0);
+    EXPECT_EQ(fieldatoi(f, f + 2), 0);
+    EXPECT_EQ(fieldatof(f + 2, f + 4), 4.0);
+    EXPECT_EQ(fieldatoi(f + 2, f + 4), 4);
+}
+
+TEST(Numparse, RandomDecimalsAsAtofReadsThem)
+{
+    std::mt19937_64 gen(11);
+    std::uniform_int_distribution<int> ndigits(1, 40), digit(0, 9), exponent(-330, 330), shape(0, 3);
+    for (int i = 0; i < 50000; ++i) {
+        std::string field = shape(gen) == 0 ? " -" : " ";
+        int n = ndigits(gen), point = std::uniform_int_distribution<int>(0, n)(gen);
+        for (int k = 0; k < n; ++k) {
+            if (k == point)
+                field += '.';
+            field += static_cast<char>('0' + digit(gen));
+        }
+        if (shape(gen) != 0)
+            field += "e" + std::to_string(exponent(gen));
+        expectsamedouble(field);
+    }
+}
+
+TEST(Numparse, RandomIntegersAsAtoiReadsThem)
+{
+    std::mt19937_64 gen(5);
+    std::uniform_int_distribution<int> ndigits(1, 22), digit(0, 9), sign(0, 1);
+    for (int i = 0; i < 50000; ++i) {
+        std::string field = sign(gen) ? " -" : " ";
+        for (int k = ndigits(gen); k > 0; --k)
+            field += static_cast<char>('0' + digit(gen));
+        EXPECT_EQ(quickatoi(field), catoi(field)) << "field [" << field << "]";
+    }
+}

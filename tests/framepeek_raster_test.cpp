@@ -1,0 +1,307 @@
+// The frame buffer's pixel mapping, the colours, and the lines as their
+// stepping sets them, far ends and infinite ends included.
+#include "polar.h"
+#include "raster.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Pixel = std::pair<int, int>;  // px, py
+using Pixels = std::set<Pixel>;
+
+// A cleared frame buffer for each case; the test process ends with it.
+void clearframe()
+{
+    if (!outbuff)
+        outbuff = new unsigned char[buflen];
+    std::memset(outbuff, 0, static_cast<size_t>(buflen));
+}
+
+std::vector<int> touchedbytes()
+{
+    std::vector<int> at;
+    for (int i = 0; i < buflen; ++i)
+        if (outbuff[i] != 0)
+            at.push_back(i);
+    return at;
+}
+
+Pixels drawnpixels()
+{
+    Pixels out;
+    for (int i = 0; i < buflen; i += 3)
+        if (outbuff[i] || outbuff[i + 1] || outbuff[i + 2])
+            out.insert({i / 3 % framewidth - 400, 300 - i / 3 / framewidth});
+    return out;
+}
+
+Pixels run(int from, int to, int py)
+{
+    Pixels out;
+    for (int px = from; px <= to; ++px)
+        out.insert({px, py});
+    return out;
+}
+
+Pixels column(int px, int from, int to)
+{
+    Pixels out;
+    for (int py = from; py <= to; ++py)
+        out.insert({px, py});
+    return out;
+}
+
+// The stepping of a line written out plainly, with a double counter, for
+// lines short enough to step through: the pixels it would set in the frame.
+Pixels stepped(double x1, double y1, double x2, double y2)
+{
+    Pixels out;
+    auto add = [&out](double x, double y) {
+        double px = std::trunc(x), py = std::trunc(y);
+        if (px >= -400 && px <= 399 && py >= -299 && py <= 299)
+            out.insert({static_cast<int>(px), static_cast<int>(py)});
+    };
+    double X1 = 3 * x1, Y1 = 3 * y1, X2 = 3 * x2, Y2 = 3 * y2;
+    if (X1 == X2 && Y1 == Y2)
+        add(X1, Y1);
+    else if (X1 == X2 && Y2 > Y1)
+        for (double i = std::trunc(Y1); i <= Y2; ++i) add(X1, i);
+    else if (X1 == X2 && Y1 > Y2)
+        for (double i = std::trunc(Y2); i <= Y1; ++i) add(X1, i);
+    else if (Y1 == Y2 && X2 > X1)
+        for (double i = std::trunc(X1); i <= X2; ++i) add(i, Y1);
+    else if (Y1 == Y2 && X1 > X2)
+        for (double i = std::trunc(X2); i <= X1; ++i) add(i, Y1);
+    else if (X1 != X2 && Y1 != Y2) {
+        double theta = angle(X2 - X1, Y2 - Y1), length = radius(X2 - X1, Y2 - Y1);
+        for (double t = 0; t <= length; t++)
+            add(X1 + std::cos(theta * pi / 180) * t, Y1 + std::sin(theta * pi / 180) * t);
+    }
+    return out;
+}
+
+// Draws the line and compares the frame with `expect`, clearing as it goes.
+void expectline(double x1, double y1, double x2, double y2, const Pixels& expect)
+{
+    drawline(x1, y1, x2, y2, "red");
+    EXPECT_EQ(drawnpixels(), expect) << "line " << x1 << "," << y1 << " to " << x2 << "," << y2;
+    clearframe();
+}
+
+void expectstepped(double x1, double y1, double x2, double y2)
+{
+    expectline(x1, y1, x2, y2, stepped(x1, y1, x2, y2));
+}
+
+}  // namespace
+
+TEST(Raster, BufferHoldsTheFrame)
+{
+    EXPECT_EQ(buflen, 1440000);
+}
+
+TEST(Raster, PixelOffsets)
+{
+    struct Case {
+        int px, py;
+        std::vector<int> bytes;
+    };
+    const Case cases[] = {
+        {-400, 299, {2400, 2401, 2402}},           // row 1, column 0
+        {399, -299, {1439997, 1439998, 1439999}},  // the last pixel
+        {0, 0, {721200, 721201, 721202}},
+        {-400, -299, {1437600, 1437601, 1437602}},
+        {0, 300, {}},   // row 0 is never reached
+        {0, -300, {}},  // passes the first test, one row past the end
+        {400, 0, {}},
+        {-401, 0, {}},
+    };
+    for (const Case& c : cases) {
+        clearframe();
+        drawpix(c.px, c.py, 1, 2, 3);
+        EXPECT_EQ(touchedbytes(), c.bytes) << c.px << "," << c.py;
+    }
+}
+
+TEST(Raster, PixelTakesTheLowByte)
+{
+    clearframe();
+    drawpix(0, 0, 257, -1, 512 + 7);
+    EXPECT_EQ(outbuff[721200], 1);
+    EXPECT_EQ(outbuff[721201], 255);
+    EXPECT_EQ(outbuff[721202], 7);
+}
+
+TEST(Raster, ColourNames)
+{
+    struct Case {
+        const char* name;
+        unsigned char r, g, b;
+    };
+    const Case cases[] = {
+        {"black", 0, 0, 0},        {"slate", 64, 64, 64},    {"grey", 128, 128, 128},
+        {"silver", 192, 192, 192}, {"red", 255, 0, 0},       {"green", 0, 255, 0},
+        {"blue", 0, 0, 255},       {"yellow", 255, 255, 0},  {"orange", 255, 128, 0},
+        {"cyan", 0, 255, 255},     {"magenta", 255, 0, 255}, {"white", 255, 255, 255},
+        {"cream", 255, 255, 192},
+    };
+    clearframe();
+    for (const Case& c : cases) {
+        std::memset(outbuff + 721200, 17, 3);
+        drawline(0, 0, 0, 0, c.name);
+        EXPECT_EQ(outbuff[721200], c.r) << c.name;
+        EXPECT_EQ(outbuff[721201], c.g) << c.name;
+        EXPECT_EQ(outbuff[721202], c.b) << c.name;
+    }
+}
+
+TEST(Raster, UnknownColourDrawsNothing)
+{
+    clearframe();
+    for (const char* name : {"Red", "gray", "", "red "})
+        drawline(0, 0, 10, 10, name);
+    EXPECT_TRUE(touchedbytes().empty());
+}
+
+TEST(Raster, LinesByCase)
+{
+    struct Case {
+        const char* name;
+        double x1, y1, x2, y2;
+        Pixels expect;
+    };
+    const Case cases[] = {
+        {"a point truncates towards zero", -0.5, 0.5, -0.5, 0.5, {{-1, 1}}},
+        {"rightwards, both ends", 0, 0, 10, 0, run(0, 30, 0)},
+        {"leftwards, the same pixels", 10, 0, 0, 0, run(0, 30, 0)},
+        {"upwards", 0, -1, 0, 1, column(0, -3, 3)},
+        {"downwards", 0, 1, 0, -1, column(0, -3, 3)},
+        {"from the lower end truncated", 0.5, -0.9, 0.5, 1.9, column(1, -2, 5)},
+        {"loop starts beyond the end", -0.2, 0, -0.1, 0, {}},
+        {"above the frame", -10, 100, 10, 100, {}},
+        {"py -300 is past the end", -10, -100, 10, -100, {}},
+        {"top row in reach", -10, 99.9, 10, 99.9, run(-30, 30, 299)},
+        {"short slanted line: the start only", 0.1, 0.1, 0.3, 0.25, {{0, 0}}},
+    };
+    clearframe();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectline(c.x1, c.y1, c.x2, c.y2, c.expect);
+    }
+}
+
+TEST(Raster, DiagonalStepsOnePixelLength)
+{
+    clearframe();
+    drawline(0, 0, 10, 10, "red");
+    Pixels up = drawnpixels();
+    EXPECT_EQ(up, stepped(0, 0, 10, 10));
+    EXPECT_TRUE(up.count({0, 0}));
+    EXPECT_TRUE(up.count({29, 29}));
+    EXPECT_FALSE(up.count({30, 30}));
+    EXPECT_EQ(up.size(), 30u);  // 43 steps, some on the same pixel
+    clearframe();
+    drawline(10, 10, 0, 0, "red");
+    Pixels down = drawnpixels();
+    EXPECT_TRUE(down.count({30, 30}));
+    EXPECT_TRUE(down.count({0, 0}));
+}
+
+TEST(Raster, RectangleAndTriangleOutlines)
+{
+    clearframe();
+    drawrect(-1, -1, 2, 2, "blue");
+    Pixels square;
+    for (int i = -3; i <= 3; ++i)
+        square.insert({{i, -3}, {i, 3}, {-3, i}, {3, i}});
+    EXPECT_EQ(drawnpixels(), square);
+    EXPECT_EQ(outbuff[721200 + 3 * 3 + 2], 255);
+
+    clearframe();
+    drawpoly(0, 0, 20, 5, 7, 30, "red");
+    Pixels edges = stepped(0, 0, 20, 5);
+    for (const Pixel& p : stepped(20, 5, 7, 30))
+        edges.insert(p);
+    for (const Pixel& p : stepped(7, 30, 0, 0))
+        edges.insert(p);
+    EXPECT_EQ(drawnpixels(), edges);
+}
+
+// Lines crossing the frame from far outside, cut by the frame's edges,
+// against the plain stepping.
+TEST(Raster, FarLinesSetWhatTheSteppingSets)
+{
+    std::mt19937_64 gen(3);
+    std::uniform_real_distribution<double> near(-160, 160), far(-4000, 4000), tiny(-0.4, 0.4);
+    clearframe();
+    for (int i = 0; i < 150; ++i) {
+        double x1 = near(gen), y1 = near(gen), x2 = far(gen), y2 = far(gen);
+        expectstepped(x1, y1, x2, y2);
+        expectstepped(x2, y2, x1, y1);
+        expectstepped(far(gen), y1, far(gen), y2);
+        expectstepped(x1, y1, x1 + tiny(gen), y1 + tiny(gen));
+        expectstepped(far(gen), y1, far(gen), y1);
+        expectstepped(x1, far(gen), x1, far(gen));
+    }
+}
+
+TEST(Raster, InfiniteAndHugeEnds)
+{
+    const double inf = INFINITY;
+    struct Case {
+        const char* name;
+        double x1, y1, x2, y2;
+        Pixels expect;
+    };
+    const Case cases[] = {
+        {"rightwards to infinity", 0, 0, inf, 0, run(0, 399, 0)},
+        {"the whole row", -inf, 5, inf, 5, run(-400, 399, 15)},
+        {"the whole column", 0, -1e10, 0, 1e10, column(0, -299, 299)},
+        {"a column beyond an int", 1e10, -5, 1e10, 5, {}},
+        {"a point beyond an int", -1e300, 1, -1e300, 1, {}},
+        {"a point at infinity", inf, 0, inf, 0, {}},
+        {"slanted towards an infinite end", 0, 0, inf, 1e-300, run(0, 399, 0)},
+        {"slanted from an infinite start", inf, 0, 0, 5, {}},
+        {"both ends infinite", -inf, -inf, inf, inf, {}},
+        {"infinite direction", 0, 0, inf, inf, {}},
+        {"the diagonal to a huge end", 0, 0, 1e300, 1e300, stepped(0, 0, 400, 400)},
+        {"a start too far to reach", -1e300, 3, 1e300, 3.5, {}},
+        {"length past 2^53 from the centre", 0, 0, 1e300, 1, run(0, 399, 0)},
+        {"NaN start", NAN, 0, 1, 1, {}},
+        {"NaN end", 0, 0, 1, NAN, {}},
+        {"NaN column", 0, NAN, 0, 5, {}},
+    };
+    clearframe();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectline(c.x1, c.y1, c.x2, c.y2, c.expect);
+    }
+}
+
+// A start 10^15 units out: the frame is crossed some 4 * 10^15 steps in,
+// at coordinates that round to half pixels.
+TEST(Raster, FarStartCrossesTheFrameWhereTheSteppingDoes)
+{
+    const double start = -1e15;
+    const double X1 = 3 * start;
+    double theta = angle(-2 * X1, -2 * X1);
+    double c = std::cos(theta * pi / 180), s = std::sin(theta * pi / 180);
+    double centre = std::floor(-X1 / c);
+    Pixels expect;
+    for (double t = centre - 5000; t <= centre + 5000; t++) {
+        double px = std::trunc(X1 + c * t), py = std::trunc(X1 + s * t);
+        if (px >= -400 && px <= 399 && py >= -299 && py <= 299)
+            expect.insert({static_cast<int>(px), static_cast<int>(py)});
+    }
+    ASSERT_GT(expect.size(), 400u);
+    clearframe();
+    expectline(start, start, -start, -start, expect);
+}
