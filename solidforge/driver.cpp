@@ -4,6 +4,7 @@
 #include "mesh.h"
 #include "objectfile.h"
 #include "settings.h"
+#include "stagetimes.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -151,7 +152,10 @@ int solidforge(int argc, char** argv)
     for (const Shape& shape : shapes) {
         if (shapename != shape.name)
             continue;
-        switch (shape.build()) {
+        stagestart();
+        Build built = shape.build();
+        stagestop("build");
+        switch (built) {
         case Build::badcounts:
             return fail("Error : Check Facets, Teeth");
         case Build::nomemory:
@@ -159,9 +163,10 @@ int solidforge(int argc, char** argv)
         case Build::done:
             break;
         }
-        if (!saveobject(filnam))
-            return fail("Error : Cannot write " + filnam);
-        return 0;
+        stagestart();
+        const int saved = saveobject(filnam);
+        stagestop("write");
+        return saved ? 0 : fail("Error : Cannot write " + filnam);
     }
     return fail("Error : Unknown shape " + shapename);
 }
