@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 SOLIDFORGE = $(CURDIR)/$(BUILD)/solidforge/solidforge
 FRAMEPEEK = $(CURDIR)/$(BUILD)/framepeek/framepeek
 
-.PHONY: all build demo test install package clean
+.PHONY: all build demo test bench install package clean
 
 all: build
 
@@ -21,6 +21,14 @@ demo: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Side-by-side timings on the 20,000-tooth gear, in a Release build that
+# keeps per-stage timers; not part of `make test`.
+BENCH_BUILD ?= build-bench
+bench:
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSTAGE_TIMES=ON -DBUILD_TESTING=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	bench/compare $(BENCH_BUILD)
 
 # The two programs and their manual pages, under $(PREFIX) (and $(DESTDIR)).
 PREFIX ?= /usr/local
