@@ -1,0 +1,185 @@
+// The loader in-process: the kinds of line it meets in object files of this
+// system and of other producers, markers, the counts and the trace.
+#include "loader.h"
+#include "mesh.h"
+#include "polar.h"
+#include "settings.h"
+#include "testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+struct Point {
+    double x, y, z;
+};
+
+struct Tri {
+    int obj, a, b, c;
+    bool operator==(const Tri&) const = default;
+};
+
+struct Loaded {
+    Load result;
+    std::string out;
+};
+
+Loaded loadtext(const std::string& text)
+{
+    TempDir dir;
+    writetext(dir / "in.obj", text);
+    testing::internal::CaptureStdout();
+    Load result = loadobject(dir / "in.obj");
+    return {result, testing::internal::GetCapturedStdout()};
+}
+
+// Points as read, turned by the view and corrected as the store holds them.
+void expectvertices(const std::vector<Point>& read)
+{
+    ASSERT_EQ(verts, static_cast<int>(read.size()));
+    for (int i = 0; i < verts; ++i) {
+        Vertex r = rotate(read[i].x, read[i].y, read[i].z, rotz, rotx, roty);
+        r = persp(r.x, r.y, r.z);
+        EXPECT_EQ(vert[i].x, r.x) << "vertex " << i + 1;
+        EXPECT_EQ(vert[i].y, r.y) << "vertex " << i + 1;
+        EXPECT_EQ(vert[i].z, r.z) << "vertex " << i + 1;
+    }
+}
+
+std::vector<Tri> storedfaces()
+{
+    std::vector<Tri> out;
+    for (int i = 0; i < faces; ++i)
+        out.push_back({face[i].obj, face[i].a, face[i].b, face[i].c});
+    return out;
+}
+
+}  // namespace
+
+TEST(Loader, LineKinds)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* countline;
+        std::vector<Point> read;
+        std::vector<Tri> faces;
+    };
+    const Case cases[] = {
+        {"this system's own file", "v 1 2 3\nv -4.5 5e1 0.25\nv 7 8 9\nf 1 2 3\nf 3 2 1\n",
+         "3 vertices, 2 faces found.\n", {{1, 2, 3}, {-4.5, 50, 0.25}, {7, 8, 9}}, {{0, 1, 2, 3}, {0, 3, 2, 1}}},
+        {"empty file", "", "0 vertices, 0 faces found.\n", {}, {}},
+        {"comments only", "# made by hand\n#\n", "0 vertices, 0 faces found.\n", {}, {}},
+        {"no newline at the end", "v 1 2 3\nf 1 1 1", "1 vertices, 1 faces found.\n", {{1, 2, 3}}, {{0, 1, 1, 1}}},
+        {"carriage returns", "v 1 2 3\r\nf 1 2 3\r\n", "1 vertices, 1 faces found.\n", {{1, 2, 3}}, {{0, 1, 2, 3}}},
+        {"normals stored, texture coordinates not", "v 1 2 3\nvn 0 0 1\nvt 0.5 0.5\nf 1 2 3\n",
+         "3 vertices, 1 faces found.\n", {{1, 2, 3}, {0, 0, 1}}, {{0, 1, 2, 3}}},
+        {"slash faces", "f 1/4/7 2/5/8 3/6/9\n", "0 vertices, 1 faces found.\n", {}, {{0, 1, 2, 3}}},
+        {"a quad keeps three corners", "f 4 5 6 7\n", "0 vertices, 1 faces found.\n", {}, {{0, 4, 5, 6}}},
+        {"two spaces after v", "v  1 2 3\n", "1 vertices, 0 faces found.\n", {{0, 1, 2}}, {}},
+        {"tabs do not separate", "v\t1\t2\t3\nf\t1\t2\t3\n", "1 vertices, 1 faces found.\n", {}, {}},
+        {"too few spaces", "v 1 2\nv 4 5 6\nf 1 2\nf 1 1 1\n", "2 vertices, 2 faces found.\n",
+         {{4, 5, 6}}, {{0, 1, 1, 1}}},
+        {"first character only", "vertex 1 2 3\nfx 7 8 9\n v 1 2 3\ng v 1 2 3\no f\n",
+         "1 vertices, 1 faces found.\n", {{1, 2, 3}}, {{0, 7, 8, 9}}},
+        {"text that is no number", "v x y z\nf a b c\n", "1 vertices, 1 faces found.\n", {{0, 0, 0}}, {{0, 0, 0, 0}}},
+        {"a NUL ends a number", "v 1\0" "9 2 3\n"s, "1 vertices, 0 faces found.\n", {{1, 2, 3}}, {}},
+        {"markers number the sub-objects",
+         "f 1 1 1\n# <object body>\nf 2 2 2\n# <surface top>\nf 3 3 3\n#text<object>\nf 4 4 4\n# <object\nf 5 5 5\n",
+         "0 vertices, 5 faces found.\n", {}, {{0, 1, 1, 1}, {1, 2, 2, 2}, {1, 3, 3, 3}, {2, 4, 4, 4}, {2, 5, 5, 5}}},
+        {"markers only in comments", "g <object a>\nf 1 2 3\n", "0 vertices, 1 faces found.\n", {}, {{0, 1, 2, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded l = loadtext(c.text);
+        EXPECT_EQ(l.result, Load::done);
+        EXPECT_EQ(l.out, c.countline);
+        expectvertices(c.read);
+        EXPECT_EQ(storedfaces(), c.faces);
+    }
+}
+
+TEST(Loader, VerboseTrace)
+{
+    rotz = rotx = roty = 0;
+    verbose = true;
+    Loaded l = loadtext(
+        "# <object body>\r\n"
+        "# <surface top>\n"
+        "#<surface s2><object o2>\n"
+        "# x <object >\n"
+        "v 10 20 150\n"
+        "v 1 2\n"
+        "f 1/2/3 4 5\n");
+    EXPECT_EQ(l.out,
+              "2 vertices, 1 faces found.\n"
+              "Sub-object 1 <body> merged.\n"
+              "Surface <top> merged.\n"
+              "Sub-object 2 <o2> merged.\n"
+              "Surface <s2> merged.\n"
+              "Sub-object 3 <> merged.\n"
+              "Vertex 1 added : 10,20,150 (11,22,150)\n"
+              "Face 1 added : 1,4,5\n");
+    EXPECT_EQ(storedfaces(), (std::vector<Tri>{{3, 1, 4, 5}}));
+}
+
+TEST(Loader, QuietHasNoCountLine)
+{
+    quiet = true;
+    Loaded l = loadtext("v 1 2 3\n");
+    EXPECT_EQ(l.out, "");
+    EXPECT_EQ(verts, 1);
+}
+
+TEST(Loader, WhatCannotBeRead)
+{
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string path;
+        Load result;
+    };
+    const Case cases[] = {
+        {"no name", "", Load::done},
+        {"missing", dir / "none.obj", Load::unreadable},
+        {"a directory", dir.path, Load::unreadable},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(loadobject(c.path), c.result) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "0 vertices, 0 faces found.\n") << c.name;
+        EXPECT_EQ(verts, 0);
+        EXPECT_EQ(faces, 0);
+    }
+}
+
+TEST(Loader, Perspective)
+{
+    struct Case {
+        const char* name;
+        double distance;
+        Point in;
+        Point expect;
+    };
+    const Case cases[] = {
+        {"towards the viewer grows", 1500, {10, 20, 150}, {11, 22, 150}},
+        {"away shrinks", 1500, {10, -20, -750}, {5, -10, -750}},
+        {"z 0 unchanged", 1500, {-7.25, 3.5, 0}, {-7.25, 3.5, 0}},
+        {"a nearer viewer", 100, {4, 8, 50}, {6, 12, 50}},
+        {"0 is no correction", 0, {4, 8, 50}, {4, 8, 50}},
+        {"negative zero is no correction", -0.0, {1e300, -3, -1e300}, {1e300, -3, -1e300}},
+    };
+    for (const Case& c : cases) {
+        perspective = c.distance;
+        Vertex r = persp(c.in.x, c.in.y, c.in.z);
+        EXPECT_DOUBLE_EQ(r.x, c.expect.x) << c.name;
+        EXPECT_DOUBLE_EQ(r.y, c.expect.y) << c.name;
+        EXPECT_EQ(r.z, c.expect.z) << c.name;
+    }
+}
