@@ -1,5 +1,6 @@
 // The frame buffer's pixel mapping, the colours, and the lines as their
 // stepping sets them, far ends and infinite ends included.
+#include "framepeek_stepping.h"
 #include "polar.h"
 #include "raster.h"
 
@@ -59,32 +60,10 @@ Pixels column(int px, int from, int to)
     return out;
 }
 
-// The stepping of a line written out plainly, with a double counter, for
-// lines short enough to step through: the pixels it would set in the frame.
 Pixels stepped(double x1, double y1, double x2, double y2)
 {
     Pixels out;
-    auto add = [&out](double x, double y) {
-        double px = std::trunc(x), py = std::trunc(y);
-        if (px >= -400 && px <= 399 && py >= -299 && py <= 299)
-            out.insert({static_cast<int>(px), static_cast<int>(py)});
-    };
-    double X1 = 3 * x1, Y1 = 3 * y1, X2 = 3 * x2, Y2 = 3 * y2;
-    if (X1 == X2 && Y1 == Y2)
-        add(X1, Y1);
-    else if (X1 == X2 && Y2 > Y1)
-        for (double i = std::trunc(Y1); i <= Y2; ++i) add(X1, i);
-    else if (X1 == X2 && Y1 > Y2)
-        for (double i = std::trunc(Y2); i <= Y1; ++i) add(X1, i);
-    else if (Y1 == Y2 && X2 > X1)
-        for (double i = std::trunc(X1); i <= X2; ++i) add(i, Y1);
-    else if (Y1 == Y2 && X1 > X2)
-        for (double i = std::trunc(X2); i <= X1; ++i) add(i, Y1);
-    else if (X1 != X2 && Y1 != Y2) {
-        double theta = angle(X2 - X1, Y2 - Y1), length = radius(X2 - X1, Y2 - Y1);
-        for (double t = 0; t <= length; t++)
-            add(X1 + std::cos(theta * pi / 180) * t, Y1 + std::sin(theta * pi / 180) * t);
-    }
+    stepline(x1, y1, x2, y2, [&out](int px, int py) { out.insert({px, py}); });
     return out;
 }
 

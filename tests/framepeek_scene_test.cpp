@@ -1,0 +1,264 @@
+// The picture and the copy file, from the built programs in a temporary
+// folder: the road example's gear in each render type against a reference
+// drawn by the plain stepping, and pixels whose colour follows from the
+// geometry alone.
+#include "driver.h"
+#include "framepeek_stepping.h"
+#include "loader.h"
+#include "mesh.h"
+#include "numformat.h"
+#include "polar.h"
+#include "scene.h"
+#include "settings.h"
+#include "testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string solidforge = SOLIDFORGE_BIN;
+const std::string viewer = FRAMEPEEK_BIN;
+const std::string header = "P6\n800 600\n255\n";
+const std::vector<std::string> roadgear = {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-s", "8"};
+
+struct Rgb {
+    unsigned char r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+const Rgb cream{255, 255, 192}, silver{192, 192, 192}, grey{128, 128, 128}, slate{64, 64, 64}, blue{0, 0, 255};
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c)
+{
+    return os << int(c.r) << "," << int(c.g) << "," << int(c.b);
+}
+
+Rgb pixelat(const std::string& image, int col, int row)
+{
+    size_t at = header.size() + (static_cast<size_t>(row) * 800 + col) * 3;
+    return {static_cast<unsigned char>(image[at]), static_cast<unsigned char>(image[at + 1]),
+            static_cast<unsigned char>(image[at + 2])};
+}
+
+// An object file's records as read, and its face lines as they stand.
+struct Mesh {
+    std::vector<Vertex> read;
+    std::vector<Face> faces;
+    std::string facelines;
+};
+
+Mesh readmesh(const std::string& text)
+{
+    Mesh m;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line.substr(1));
+        if (line[0] == 'v') {
+            Vertex v;
+            fields >> v.x >> v.y >> v.z;
+            m.read.push_back(v);
+        } else if (line[0] == 'f') {
+            Face f{0, 0, 0, 0};
+            fields >> f.a >> f.b >> f.c;
+            m.faces.push_back(f);
+            m.facelines += line + "\n";
+        }
+    }
+    return m;
+}
+
+struct View {
+    double z, x, y;
+    int rendertype;
+};
+
+std::vector<Vertex> inview(const std::vector<Vertex>& read, const View& view)
+{
+    std::vector<Vertex> out;
+    for (const Vertex& p : read) {
+        Vertex r = rotate(p.x, p.y, p.z, view.z, view.x, view.y);
+        out.push_back(persp(r.x, r.y, r.z));
+    }
+    return out;
+}
+
+std::string copytext(const std::vector<Vertex>& points, const std::string& facelines)
+{
+    std::string out;
+    char buf[numformatmax];
+    for (const Vertex& p : points) {
+        out += "v " + std::string(buf, putdouble(buf, p.x));
+        out += " " + std::string(buf, putdouble(buf, p.y));
+        out += " " + std::string(buf, putdouble(buf, p.z)) + "\n";
+    }
+    return out + facelines;
+}
+
+void paintline(std::string& image, double x1, double y1, double x2, double y2, Rgb c)
+{
+    stepline(x1, y1, x2, y2, [&image, c](int px, int py) {
+        size_t at = header.size() + (static_cast<size_t>(300 - py) * 800 + (px + 400)) * 3;
+        image[at] = static_cast<char>(c.r);
+        image[at + 1] = static_cast<char>(c.g);
+        image[at + 2] = static_cast<char>(c.b);
+    });
+}
+
+void paintgrid(std::string& image, const View& view)
+{
+    for (int k = 0; k <= 20; ++k) {
+        double t = 10 * k - 100;
+        std::vector<Vertex> ends = inview({{t, -100, 0}, {t, 100, 0}, {-100, t, 0}, {100, t, 0}}, view);
+        Rgb c = k % 5 == 0 && k != 0 && k != 20 ? grey : silver;
+        paintline(image, ends[0].x, ends[0].y, ends[1].x, ends[1].y, c);
+        paintline(image, ends[2].x, ends[2].y, ends[3].x, ends[3].y, c);
+    }
+}
+
+// The picture as the scene composes it: background, grid, markers, faces.
+std::string reference(const std::vector<Vertex>& v, const std::vector<Face>& faces, const View& view)
+{
+    std::string image = header;
+    for (int i = 0; i < 800 * 600; ++i)
+        image += "\xff\xff\xc0";
+    paintgrid(image, view);
+    for (size_t l = 0; view.rendertype == 2 && l < v.size(); ++l) {
+        double x = v[l].x - 1, y = v[l].y - 1;
+        paintline(image, x, y, x + 2, y, blue);
+        paintline(image, x + 2, y, x + 2, y + 2, blue);
+        paintline(image, x + 2, y + 2, x, y + 2, blue);
+        paintline(image, x, y + 2, x, y, blue);
+    }
+    const Rgb front[] = {silver, silver, slate, blue};
+    for (const Face& f : faces) {
+        const Vertex &p1 = v[f.a - 1], &p2 = v[f.b - 1], &p3 = v[f.c - 1];
+        Rgb c = area(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y) < 0 ? silver : front[view.rendertype];
+        paintline(image, p1.x, p1.y, p2.x, p2.y, c);
+        paintline(image, p2.x, p2.y, p3.x, p3.y, c);
+        paintline(image, p3.x, p3.y, p1.x, p1.y, c);
+    }
+    return image;
+}
+
+std::vector<std::string> viewargs(const View& view)
+{
+    std::vector<std::string> args = {"-z", std::to_string(int(view.z)), "-x", std::to_string(int(view.x)),
+                                      "-y", std::to_string(int(view.y))};
+    if (view.rendertype == 2)
+        args.push_back("-wire");
+    if (view.rendertype == 3)
+        args.push_back("-render");
+    return args;
+}
+
+// Two triangles in the z = 0 plane, seen straight from above: the first runs
+// counter-clockwise, the second clockwise.
+const char* const twotriangles =
+    "v 10.5 10.5 0\nv 40.5 10.5 0\nv 10.5 40.5 0\n"
+    "v -10.5 -10.5 0\nv -10.5 -40.5 0\nv -40.5 -10.5 0\n"
+    "f 1 2 3\nf 4 5 6\n";
+
+}  // namespace
+
+TEST(Scene, ImageAndCopyNames)
+{
+    struct Case {
+        std::string input, image, copy;
+    };
+    const Case cases[] = {
+        {"gear.obj", "gear.ppm", "copygear.obj"},
+        {"models/gear.obj", "models/gear.ppm", "copymodels/gear.obj"},
+        {"abcd", ".ppm", "copyabcd"},
+        {"ab", "ab.ppm", "copyab"},
+        {"", ".ppm", "copy"},
+        {"model.x", "mod.ppm", "copymodel.x"},
+        {"a.b.obj", "a.b.ppm", "copya.b.obj"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(imagename(c.input), c.image) << c.input;
+        EXPECT_EQ(copyname(c.input), c.copy) << c.input;
+    }
+}
+
+TEST(Scene, RoadGearInEachRenderType)
+{
+    TempDir dir;
+    ASSERT_EQ(run(solidforge, roadgear, dir.path).status, 0);
+    const std::string input = readfile(dir / "gear.obj");
+    const Mesh mesh = readmesh(input);
+    ASSERT_EQ(mesh.read.size(), 120u);
+    ASSERT_EQ(mesh.faces.size(), 240u);
+    const View views[] = {{45, 33, 0, 1}, {45, 33, 0, 2}, {45, 33, 0, 3}, {0, 0, 0, 2}, {-30, 60, 20, 3}};
+    for (const View& view : views) {
+        SCOPED_TRACE("render type " + std::to_string(view.rendertype) + ", z " + std::to_string(int(view.z)));
+        std::vector<std::string> args = {"-f", "gear.obj"};
+        for (const std::string& a : viewargs(view))
+            args.push_back(a);
+        RunResult r = run(viewer, args, dir.path);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        std::ostringstream status;
+        status << "gear.obj : Rotate Z " << view.z << " X " << view.x << " Y " << view.y << " Type "
+               << view.rendertype << "\n120 vertices, 240 faces found.\n";
+        EXPECT_EQ(r.out, status.str());
+        const std::vector<Vertex> points = inview(mesh.read, view);
+        EXPECT_EQ(readfile(dir / "copygear.obj"), copytext(points, mesh.facelines));
+        const std::string image = readfile(dir / "gear.ppm");
+        ASSERT_EQ(image.size(), 1440015u);
+        EXPECT_EQ(image.substr(0, 15), header);
+        EXPECT_TRUE(image == reference(points, mesh.faces, view)) << "the picture differs from its reference";
+        EXPECT_EQ(listdir(dir.path), (std::vector<std::string>{"copygear.obj", "gear.obj", "gear.ppm"}));
+    }
+}
+
+// Seen straight from above, the grid's lines at x = 0 and y = 0 are grey;
+// the lowest vertex's marker has a bottom side that nothing covers.
+TEST(Scene, RoadGearFromAbove)
+{
+    TempDir dir;
+    ASSERT_EQ(run(solidforge, roadgear, dir.path).status, 0);
+    ASSERT_EQ(run(viewer, {"-f", "gear.obj", "-z", "0", "-x", "0", "-y", "0", "-wire"}, dir.path).status, 0);
+    const std::string image = readfile(dir / "gear.ppm");
+    ASSERT_EQ(image.size(), 1440015u);
+    EXPECT_EQ(pixelat(image, 0, 0), cream) << "row 0 is never drawn";
+    EXPECT_EQ(pixelat(image, 799, 599), cream);
+    EXPECT_EQ(pixelat(image, 400, 135), grey) << "x = 0 at y = 55";
+    EXPECT_EQ(pixelat(image, 205, 300), grey) << "y = 0 at x = -65";
+
+    const std::vector<Vertex> points = inview(readmesh(readfile(dir / "gear.obj")).read, {0, 0, 0, 2});
+    Vertex lowest = points[0];
+    for (const Vertex& p : points)
+        if (p.y < lowest.y)
+            lowest = p;
+    int px = int(3 * lowest.x), py = int(3 * (lowest.y - 1));
+    EXPECT_EQ(pixelat(image, px + 400, 300 - py), blue);
+}
+
+TEST(Scene, FrontSlateBackSilverMarkersBlue)
+{
+    struct Case {
+        const char* flag;
+        Rgb frontedge, backedge, marker;
+    };
+    const Case cases[] = {
+        {"-q", silver, silver, cream},
+        {"-wire", slate, silver, blue},
+        {"-render", blue, silver, cream},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        TempDir dir;
+        writetext(dir / "two.obj", twotriangles);
+        ASSERT_EQ(run(viewer, {"-f", "two.obj", "-z", "0", "-x", "0", "-y", "0", c.flag}, dir.path).status, 0);
+        const std::string image = readfile(dir / "two.ppm");
+        ASSERT_EQ(image.size(), 1440015u);
+        EXPECT_EQ(pixelat(image, 400 + 75, 300 - 31), c.frontedge) << "y = 10.5 at x = 25";
+        EXPECT_EQ(pixelat(image, 400 - 31, 300 + 75), c.backedge) << "x = -10.5 at y = -25";
+        EXPECT_EQ(pixelat(image, 400 + 33, 300 - 28), c.marker) << "below the vertex at 10.5, 10.5";
+    }
+}
