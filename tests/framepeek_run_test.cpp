@@ -1,0 +1,275 @@
+// framepeek run as a program in a temporary folder: its command line, its
+// streams and exit status, and what it does when a file cannot be read or
+// written or memory runs out.
+#include "testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+const std::string viewer = FRAMEPEEK_BIN;
+const std::string solidforge = SOLIDFORGE_BIN;
+const std::vector<std::string> roadgear = {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-s", "8"};
+const std::string emptycount = "0 vertices, 0 faces found.\n";
+
+const char* const usagetail =
+    " -f <filename> -z # -x # -y # -p # -wire -render -v -q\n"
+    "-f $ : Filename of a valid Wavefront or Velmar Object\n"
+    "-z # : Degrees rotation around Z Axis\n"
+    "-x # : Degrees rotation around X Axis\n"
+    "-y # : Degrees rotation around Y Axis\n"
+    "-p # : Use perspective correction\n"
+    "-wire,render : Type of render\n"
+    "-v : Verbose output\n"
+    "-q Quiet output\n";
+
+// The picture of an empty mesh in the default view.
+std::string emptypicture()
+{
+    TempDir dir;
+    run(viewer, {"-q"}, dir.path);
+    return readfile(dir / ".ppm");
+}
+
+void makegear(const TempDir& dir)
+{
+    ASSERT_EQ(run(solidforge, roadgear, dir.path).status, 0);
+}
+
+}  // namespace
+
+TEST(Run, UsageThenTheDefaults)
+{
+    TempDir dir;
+    RunResult r = run(viewer, {}, dir.path, {}, "./bin/peek");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, std::string("Usage: ./bin/peek") + usagetail);
+    EXPECT_EQ(r.out, " : Rotate Z 45 X 33 Y 0 Type 1\n" + emptycount);
+    EXPECT_EQ(listdir(dir.path), (std::vector<std::string>{".ppm", "copy"}));
+    EXPECT_EQ(readfile(dir / "copy"), "");
+    EXPECT_EQ(readfile(dir / ".ppm").size(), 1440015u);
+}
+
+TEST(Run, CommandLines)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string out;
+        std::string argv0 = "";
+    };
+    const std::string tail = "\n" + emptycount;
+    const Case cases[] = {
+        {"a file name", {"-f", "cube.obj"}, "cube.obj : Rotate Z 45 X 33 Y 0 Type 1" + tail},
+        {"whole degrees", {"-z", "-30", "-x", "10.9", "-y", "abc"}, " : Rotate Z -30 X 10 Y 0 Type 1" + tail},
+        {"six digits", {"-z", "123456789", "-x", "1e3"}, " : Rotate Z 1.23457e+08 X 1 Y 0 Type 1" + tail},
+        {"wire last", {"-render", "-wire"}, " : Rotate Z 45 X 33 Y 0 Type 2" + tail},
+        {"render last", {"-wire", "-render"}, " : Rotate Z 45 X 33 Y 0 Type 3" + tail},
+        {"a value is an argument too", {"-x", "-wire"}, " : Rotate Z 45 X 0 Y 0 Type 2" + tail},
+        {"a later value wins", {"-y", "7", "-y", "8"}, " : Rotate Z 45 X 33 Y 8 Type 1" + tail},
+        {"exact texts only", {"-Q", "-WIRE", "--f", "x", "-z5"}, " : Rotate Z 45 X 33 Y 0 Type 1" + tail},
+        {"quiet", {"-q"}, ""},
+        {"quiet and verbose", {"-v", "-q"}, "Done!\n"},
+        {"a value option last", {"-wire", "-z"}, " : Rotate Z 45 X 33 Y 0 Type 2" + tail},
+        {"-f last", {"-f"}, " : Rotate Z 45 X 33 Y 0 Type 1" + tail},
+        {"the program's name is scanned", {"-f", "cube.obj"}, "cube.obj : Rotate Z 45 X 33 Y 0 Type 3" + tail, "-render"},
+        {"perspective changes no line", {"-p", "10", "-p", "abc"}, " : Rotate Z 45 X 33 Y 0 Type 1" + tail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writetext(dir / "cube.obj", "");
+        RunResult r = run(viewer, c.args, dir.path, {}, c.argv0);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, c.out);
+    }
+}
+
+TEST(Run, FileNameThatIsAnOption)
+{
+    TempDir dir;
+    RunResult r = run(viewer, {"-f", "-v"}, dir.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error : Cannot read -v\n");
+    EXPECT_EQ(r.out, "-v : Rotate Z 45 X 33 Y 0 Type 1\n" + emptycount + "Done!\n");
+    EXPECT_EQ(listdir(dir.path), (std::vector<std::string>{"-v.ppm", "copy-v"}));
+}
+
+// The run goes on as for an empty mesh, then ends with status 1.
+TEST(Run, InputThatCannotBeRead)
+{
+    struct Case {
+        std::string name;
+        bool directory;
+        std::string image;
+    };
+    const std::string empty = emptypicture();
+    const Case cases[] = {{"none.obj", false, "none.ppm"}, {"dir.obj", true, "dir.ppm"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (c.directory) {
+            ASSERT_EQ(mkdir((dir / c.name).c_str(), 0755), 0);
+        }
+        RunResult r = run(viewer, {"-f", c.name, "-wire"}, dir.path);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Error : Cannot read " + c.name + "\n");
+        EXPECT_EQ(r.out, c.name + " : Rotate Z 45 X 33 Y 0 Type 2\n" + emptycount);
+        EXPECT_EQ(readfile(dir / ("copy" + c.name)), "");
+        EXPECT_TRUE(readfile(dir / c.image) == empty);
+    }
+}
+
+// The kernel refuses the read itself, after the open succeeded; neither
+// output file can be made under /proc either.
+TEST(Run, ReadErrorAfterOpening)
+{
+    TempDir dir;
+    RunResult r = run(viewer, {"-f", "/proc/self/mem", "-q"}, dir.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "Error : Cannot read /proc/self/mem\n"
+              "Warning : Cannot write copy/proc/self/mem\n"
+              "Error : Cannot write /proc/self.ppm\n");
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(Run, ImageNameTakenByAFolder)
+{
+    TempDir dir;
+    makegear(dir);
+    ASSERT_EQ(mkdir((dir / "gear.ppm").c_str(), 0755), 0);
+    RunResult r = run(viewer, {"-f", "gear.obj", "-q"}, dir.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error : Cannot write gear.ppm\n");
+    EXPECT_EQ(listdir(dir.path), (std::vector<std::string>{"copygear.obj", "gear.obj", "gear.ppm"}));
+    EXPECT_EQ(listdir(dir / "gear.ppm"), std::vector<std::string>{});
+}
+
+// A file-size limit stands in for a full disk: what stood there before
+// survives whole, and no temporary file is left behind.
+TEST(Run, FullDiskKeepsTheOldFiles)
+{
+    struct Case {
+        const char* name;
+        long long limit;
+        bool copyfits;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"the copy fits", 100000, true, "Error : Cannot write gear.ppm\n"},
+        {"nothing fits", 1000, false, "Warning : Cannot write copygear.obj\nError : Cannot write gear.ppm\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        makegear(dir);
+        writetext(dir / "gear.ppm", "the old picture");
+        writetext(dir / "copygear.obj", "the old copy");
+        RunResult r = run(viewer, {"-f", "gear.obj", "-q"}, dir.path, {c.limit});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(readfile(dir / "gear.ppm"), "the old picture");
+        std::string copy = readfile(dir / "copygear.obj");
+        EXPECT_EQ(copy == "the old copy", !c.copyfits);
+        EXPECT_EQ(listdir(dir.path), (std::vector<std::string>{"copygear.obj", "gear.obj", "gear.ppm"}));
+    }
+}
+
+// "copy" goes in front of the whole name, so a directory part takes the
+// copy into a folder that normally does not exist.
+TEST(Run, InputInAnotherFolder)
+{
+    TempDir dir;
+    ASSERT_EQ(mkdir((dir / "models").c_str(), 0755), 0);
+    ASSERT_EQ(run(solidforge, roadgear, dir / "models").status, 0);
+    RunResult r = run(viewer, {"-f", "models/gear.obj", "-q"}, dir.path);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "Warning : Cannot write copymodels/gear.obj\n");
+    EXPECT_EQ(readfile(dir / "models/gear.ppm").size(), 1440015u);
+    EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"models"});
+
+    ASSERT_EQ(mkdir((dir / "copymodels").c_str(), 0755), 0);
+    r = run(viewer, {"-f", "models/gear.obj", "-q"}, dir.path);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(listdir(dir / "copymodels"), std::vector<std::string>{"gear.obj"});
+}
+
+// A face naming no filled vertex is carried by the copy and traced, but
+// draws nothing: the picture is that of the good faces alone.
+TEST(Run, FacesNamingNoVertex)
+{
+    const std::string points = "v 10.5 10.5 0\nv 40.5 10.5 0\nv 10.5 40.5 0\nv 1 2\n";
+    const std::string good = "f 1 2 3\nf 3 2 1\n";
+    const std::string bad = "f 0 1 2\nf 1 2 4\nf -1 2 3\nf 2 3 2147483647\nf 3 -2147483648 1\n";
+    TempDir dir;
+    writetext(dir / "good.obj", points + good);
+    writetext(dir / "bad.obj", points + bad + good);
+    ASSERT_EQ(run(viewer, {"-f", "good.obj", "-wire"}, dir.path).status, 0);
+    RunResult r = run(viewer, {"-f", "bad.obj", "-wire", "-v"}, dir.path);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const std::string traced = "0\n1\n-1\n2\n3\n1\n3\nDone!\n";
+    ASSERT_GE(r.out.size(), traced.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - traced.size()), traced);
+    EXPECT_NE(r.out.find("4 vertices, 7 faces found.\n"), std::string::npos);
+    EXPECT_TRUE(readfile(dir / "bad.ppm") == readfile(dir / "good.ppm"));
+    const std::string copy = readfile(dir / "copybad.obj");
+    EXPECT_EQ(copy.substr(copy.find("f ")), bad + good);
+}
+
+// Lines with fewer than three spaces are counted but leave no record: the
+// copy holds only the records filled.
+TEST(Run, RecordsCountedButNotFilled)
+{
+    TempDir dir;
+    writetext(dir / "short.obj", "v 10 20 150\nv 4 5\nf 1 1 1\nf 1 2\n");
+    RunResult r = run(viewer, {"-f", "short.obj", "-z", "0", "-x", "0", "-y", "0"}, dir.path);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "short.obj : Rotate Z 0 X 0 Y 0 Type 1\n2 vertices, 2 faces found.\n");
+    EXPECT_EQ(readfile(dir / "copyshort.obj"), "v 11 22 150\nf 1 1 1\n");
+}
+
+TEST(Run, PerspectiveZeroIsNoCorrection)
+{
+    for (const char* distance : {"0", "abc", "-0"}) {
+        SCOPED_TRACE(distance);
+        TempDir dir;
+        writetext(dir / "p.obj", "v 10 20 150\nv -4 8 -300\nf 1 2 1\n");
+        RunResult r = run(viewer, {"-f", "p.obj", "-z", "0", "-x", "0", "-y", "0", "-p", distance, "-q"}, dir.path);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(readfile(dir / "copyp.obj"), "v 10 20 150\nv -4 8 -300\nf 1 2 1\n");
+        EXPECT_EQ(readfile(dir / "p.ppm").size(), 1440015u);
+    }
+}
+
+// Three million "v" and "f" lines take 12 MB of file but 120 MB of store.
+TEST(Run, OutOfMemory)
+{
+    TempDir dir;
+    std::string lines;
+    for (int i = 0; i < 3000000; ++i)
+        lines += "v\nf\n";
+    writetext(dir / "big.obj", lines);
+    RunLimits limits;
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's shadow memory needs more address space than any
+    // limit would leave; its own allocation ceiling stands in.
+    setenv("ASAN_OPTIONS", "allocator_may_return_null=1:max_allocation_size_mb=40", 1);
+#else
+    limits.memory = 64 << 20;
+#endif
+    RunResult r = run(viewer, {"-f", "big.obj"}, dir.path, limits);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error : Out of memory\n");
+    EXPECT_EQ(r.out, "big.obj : Rotate Z 45 X 33 Y 0 Type 1\n3000000 vertices, 3000000 faces found.\n");
+    EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"big.obj"});
+}
