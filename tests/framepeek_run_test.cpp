@@ -262,8 +262,11 @@ TEST(Run, OutOfMemory)
     RunLimits limits;
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer's shadow memory needs more address space than any
-    // limit would leave; its own allocation ceiling stands in.
-    setenv("ASAN_OPTIONS", "allocator_may_return_null=1:max_allocation_size_mb=40", 1);
+    // limit would leave; its own allocation ceiling stands in, and its
+    // warnings about it go to a log of their own.
+    TempDir log;
+    const std::string options = "allocator_may_return_null=1:max_allocation_size_mb=40:log_path=" + log / "asan";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
 #else
     limits.memory = 64 << 20;
 #endif
