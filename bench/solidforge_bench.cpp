@@ -2,6 +2,7 @@
 // 5,040,000 vertices and 10,080,000 faces.
 #include "builders.h"
 #include "mesh.h"
+#include "numformat.h"
 #include "objectfile.h"
 #include "settings.h"
 
@@ -50,3 +51,43 @@ void BM_WriteGear(benchmark::State& state)
 
 BENCHMARK(BM_BuildGear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteGear)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The number formatting alone, on the gear's own coordinates and indices.
+void BM_FormatCoordinates(benchmark::State& state)
+{
+    referencegear();
+    mkgear();
+    char buf[64];
+    for (auto _ : state) {
+        for (int i = 0; i < verts; ++i) {
+            char* p = putdouble(buf, vert[i].x);
+            p = putdouble(p, vert[i].y);
+            benchmark::DoNotOptimize(putdouble(p, vert[i].z));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * verts * 3);
+    freestore();
+}
+
+void BM_FormatIndices(benchmark::State& state)
+{
+    referencegear();
+    mkgear();
+    char buf[64];
+    for (auto _ : state) {
+        for (int i = 0; i < faces; ++i) {
+            char* p = putint(buf, face[i].a);
+            p = putint(p, face[i].b);
+            benchmark::DoNotOptimize(putint(p, face[i].c));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * faces * 3);
+    freestore();
+}
+
+}  // namespace
+
+BENCHMARK(BM_FormatCoordinates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatIndices)->Unit(benchmark::kMillisecond);
