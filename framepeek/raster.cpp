@@ -26,10 +26,11 @@ const Colour colours[] = {
     {"cream", 255, 255, 192},
 };
 
+// Every line looks its colour up; the first letter spares most comparisons.
 const Colour* findcolour(std::string_view name)
 {
     for (const Colour& c : colours)
-        if (c.name == name)
+        if (!name.empty() && c.name[0] == name[0] && c.name == name)
             return &c;
     return nullptr;
 }
@@ -115,17 +116,55 @@ bool steprange(double start, double dir, double last, int least, int most, int64
 // no step beyond it is ever taken.
 constexpr double laststep = 0x1p53;
 
+// Short lines near the frame, most edges of a dense mesh, are stepped along
+// the quotient direction (dx / length, dy / length) instead of the cosine
+// and sine of their angle, which differ from it by less than 4e-15. Near the
+// frame and within 16 steps, the coordinates of the two steppings then lie
+// within 1e-12 of each other, so a coordinate farther than `truncguard` from
+// every integer truncates alike in both; a line with any coordinate closer
+// than that is left to the trigonometric stepping.
+constexpr double shortlength = 16;
+constexpr double nearframe = 4096;
+constexpr double truncguard = 1e-9;
+
+bool cleartrunc(double v, int& p)
+{
+    int whole = static_cast<int>(v);
+    double part = std::fabs(v - whole);
+    if (part < truncguard || part > 1 - truncguard)
+        return false;
+    p = whole;
+    return true;
+}
+
+bool quickslanted(double x1, double y1, double x2, double y2, double length, const Colour& c)
+{
+    if (!(length < shortlength && std::fabs(x1) < nearframe && std::fabs(y1) < nearframe))
+        return false;
+    double cosine = (x2 - x1) / length, sine = (y2 - y1) / length;
+    int px[static_cast<int>(shortlength)], py[static_cast<int>(shortlength)];
+    int steps = 0;
+    for (double t = 0; t <= length; ++t, ++steps)
+        if (!cleartrunc(x1 + cosine * t, px[steps]) || !cleartrunc(y1 + sine * t, py[steps]))
+            return false;
+    for (int i = 0; i < steps; ++i)
+        drawpix(px[i], py[i], c.r, c.g, c.b);
+    return true;
+}
+
 // Steps of one pixel length from (x1, y1) towards (x2, y2), t = 0, 1, ...
 // while t <= the length, each pixel at the truncation of start + direction * t.
 void slanted(double x1, double y1, double x2, double y2, const Colour& c)
 {
-    double theta = angle(x2 - x1, y2 - y1);
     double length = radius(x2 - x1, y2 - y1);
     if (!(length >= 1)) {
         if (length >= 0)  // not NaN: the one step at t = 0
             put(x1, y1, c);
         return;
     }
+    if (quickslanted(x1, y1, x2, y2, length, c))
+        return;
+    double theta = angle(x2 - x1, y2 - y1);
     double cosine = std::cos(theta * pi / 180);
     double sine = std::sin(theta * pi / 180);
     double last = std::fmin(std::floor(length), laststep);

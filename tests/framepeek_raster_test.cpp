@@ -227,6 +227,7 @@ TEST(Raster, FarLinesSetWhatTheSteppingSets)
         expectstepped(x2, y2, x1, y1);
         expectstepped(far(gen), y1, far(gen), y2);
         expectstepped(x1, y1, x1 + tiny(gen), y1 + tiny(gen));
+        expectstepped(x1, y1, x1 + 12 * tiny(gen), y1 + 12 * tiny(gen));
         expectstepped(far(gen), y1, far(gen), y1);
         expectstepped(x1, far(gen), x1, far(gen));
     }
@@ -263,6 +264,21 @@ TEST(Raster, InfiniteAndHugeEnds)
         SCOPED_TRACE(c.name);
         expectline(c.x1, c.y1, c.x2, c.y2, c.expect);
     }
+}
+
+// Short edges that start or pass on whole pixel coordinates, where the
+// truncation of a step hangs on the last bit of the direction.
+TEST(Raster, ShortLinesThroughWholePixels)
+{
+    clearframe();
+    for (int i = -6; i <= 6; ++i)
+        for (int j = -6; j <= 6; ++j) {
+            if (i == 0 || j == 0)
+                continue;
+            expectstepped(10, -20, 10 + i / 3.0, -20 + j / 3.0);
+            expectstepped(-1.0 / 3, 7, -1.0 / 3 + i / 1.5, 7 + j / 1.5);
+            expectstepped(0.1 * i, 0.1 * j, -0.1 * j, 0.1 * i);
+        }
 }
 
 // A start 10^15 units out: the frame is crossed some 4 * 10^15 steps in,
