@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -47,12 +48,74 @@ const char* cstring(const char* first, const char* last)
     return scratch.c_str();
 }
 
+// Every power of ten up to 10^22 is a double.
+constexpr double exactpowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Reads significant digits into `mantissa`; false past 15 of them.
+bool readdigits(const char*& p, const char* last, uint64_t& mantissa, int& digits, int& shift, bool fraction)
+{
+    for (; p < last && isdigit(*p); ++p) {
+        shift -= fraction;
+        if (mantissa == 0 && *p == '0')
+            continue;
+        if (++digits > 15)
+            return false;
+        mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+    }
+    return true;
+}
+
+// The exponent part strtod takes: "e" or "E", a sign, at least one digit.
+int readexponent(const char* p, const char* last)
+{
+    if (p == last || (*p != 'e' && *p != 'E'))
+        return 0;
+    bool negative = ++p < last && *p == '-';
+    if (p < last && (*p == '-' || *p == '+'))
+        ++p;
+    int e = 0;
+    for (; p < last && isdigit(*p); ++p)
+        e = e < 10000 ? e * 10 + (*p - '0') : e;
+    return negative ? -e : e;
+}
+
+// Decimals of up to 15 significant digits and a power of ten up to 10^22
+// either way: the digits and the power are exact doubles, so one correctly
+// rounded multiplication or division gives what the correctly rounding
+// strtod gives.
+bool shortdecimal(const char* p, const char* last, double& value)
+{
+    bool negative = *p == '-';
+    p += negative;
+    const char* start = p;
+    uint64_t mantissa = 0;
+    int digits = 0, shift = 0;
+    if (!readdigits(p, last, mantissa, digits, shift, false))
+        return false;
+    bool whole = p > start;
+    if (p < last && *p == '.') {
+        const char* point = ++p;
+        if (!readdigits(p, last, mantissa, digits, shift, true) || (!whole && p == point))
+            return false;
+    }
+    int exponent = shift + readexponent(p, last);
+    if (exponent < -22 || exponent > 22)
+        return false;
+    double v = static_cast<double>(mantissa);
+    v = exponent < 0 ? v / exactpowers[-exponent] : v * exactpowers[exponent];
+    value = negative ? -v : v;
+    return true;
+}
+
 }  // namespace
 
 double fieldatof(const char* first, const char* last)
 {
     if (const char* s = quickstart(first, last, true)) {
         double v;
+        if (shortdecimal(s, last, v))
+            return v;
         auto [end, ec] = std::from_chars(s, last, v);
         if (ec == std::errc() && end - s <= quickmax)
             return v;

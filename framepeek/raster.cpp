@@ -41,13 +41,13 @@ constexpr int mostpx = framewidth / 2 - 1;
 constexpr int leastpy = -frameheight / 2;
 constexpr int mostpy = frameheight / 2 - 1;
 
-// A truncated value that does not fit an int lies outside the frame.
+// A truncated value that does not fit an int lies outside the frame. Within
+// these bounds the conversion itself truncates towards zero.
 bool topix(double v, int& p)
 {
-    double t = std::trunc(v);
-    if (!(t >= INT_MIN && t <= INT_MAX))
+    if (!(v > INT_MIN - 1.0 && v < INT_MAX + 1.0))
         return false;
-    p = static_cast<int>(t);
+    p = static_cast<int>(v);
     return true;
 }
 

@@ -50,6 +50,10 @@ const std::string realfields[] = {
     " 1.00000000000000011102230246251565404236316680908203125",
     " 1.5\r", " 3 4 5", " 1/4/7", " 12abc", " 1,5", " 00012.50", " 1_0", " \xd9\xa1",
     " 5\0 7"s, " \0 9"s, "\0"s, " -\0" "1"s,
+    " 9.66508", " -5.28259", " 1e-05", " 1.22465e-15", " 1.23457e+06", " 123456789012345", " 1234567890123456",
+    " 0.000000000000000000001", " 1e22", " 1e23", " 1e-22", " 1e-23", " 12e-23", " 0e400", " 0.0e-999",
+    " 1.e5", " .1e1", " 5e", " 5e-", " 5e+x", " 1e00000000000000000000000001", " 000000000000000000001.5",
+    " 1.5e+1 ", " 1.5E+01", " 3.",
 };
 
 const std::string wholefields[] = {
@@ -89,17 +93,19 @@ TEST(Numparse, NoReadPastTheField)
 TEST(Numparse, RandomDecimalsAsAtofReadsThem)
 {
     std::mt19937_64 gen(11);
-    std::uniform_int_distribution<int> ndigits(1, 40), digit(0, 9), exponent(-330, 330), shape(0, 3);
-    for (int i = 0; i < 50000; ++i) {
+    std::uniform_int_distribution<int> ndigits(1, 40), shortdigits(1, 17), digit(0, 9), shape(0, 3);
+    std::uniform_int_distribution<int> exponent(-330, 330), shortexponent(-26, 26);
+    for (int i = 0; i < 100000; ++i) {
+        bool plain = i % 2 == 0;  // the kind a writer of six digits produces
         std::string field = shape(gen) == 0 ? " -" : " ";
-        int n = ndigits(gen), point = std::uniform_int_distribution<int>(0, n)(gen);
+        int n = plain ? shortdigits(gen) : ndigits(gen), point = std::uniform_int_distribution<int>(0, n)(gen);
         for (int k = 0; k < n; ++k) {
             if (k == point)
                 field += '.';
             field += static_cast<char>('0' + digit(gen));
         }
         if (shape(gen) != 0)
-            field += "e" + std::to_string(exponent(gen));
+            field += "e" + std::to_string(plain ? shortexponent(gen) : exponent(gen));
         expectsamedouble(field);
     }
 }
