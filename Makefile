@@ -14,10 +14,11 @@ build:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The road example: a ten-tooth gear, written into demo/.
+# The road example: a ten-tooth gear, written into demo/ and drawn beside it.
 demo: build
 	mkdir -p demo
 	cd demo && $(SOLIDFORGE) gear -w 40 -d 40 -h 10 -t 10 -fv 2 -s 8
+	cd demo && $(FRAMEPEEK) -f gear.obj -wire
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
