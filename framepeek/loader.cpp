@@ -3,6 +3,7 @@
 #include "numparse.h"
 #include "polar.h"
 #include "settings.h"
+#include "stagetimes.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,16 +11,43 @@
 #include <fcntl.h>
 #include <iostream>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 // A whole file in memory, read once; both passes run over these bytes.
+// A regular file is mapped, which takes its pages straight from the page
+// cache instead of copying them into fresh memory; anything else is read.
 struct FileBytes {
     char* data = nullptr;
     size_t size = 0;
+    bool mapped = false;
 };
+
+void release(FileBytes& bytes)
+{
+    if (bytes.mapped)
+        munmap(bytes.data, bytes.size);
+    else
+        std::free(bytes.data);
+    bytes = {};
+}
+
+bool mapfile(int fd, FileBytes& bytes)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)
+        return false;
+    void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (p == MAP_FAILED)
+        return false;
+    bytes.data = static_cast<char*>(p);
+    bytes.size = static_cast<size_t>(st.st_size);
+    bytes.mapped = true;
+    return true;
+}
 
 enum class Read { ok, unreadable, nomemory };
 
@@ -69,12 +97,10 @@ Read readbytes(const std::string& name, FileBytes& bytes)
     int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return Read::unreadable;
-    Read got = readall(fd, bytes);
+    Read got = mapfile(fd, bytes) ? Read::ok : readall(fd, bytes);
     ::close(fd);
-    if (got != Read::ok) {
-        std::free(bytes.data);
-        bytes = {};
-    }
+    if (got != Read::ok)
+        release(bytes);
     return got;
 }
 
@@ -122,12 +148,23 @@ void vertexline(ParseState& st, const char* line, const char* eol)
     double x = fieldatof(f.p1, f.p2);
     double y = fieldatof(f.p2, f.p3);
     double z = fieldatof(f.p3, eol);
-    Vertex r = rotate(x, y, z, rotz, rotx, roty);
-    r = persp(r.x, r.y, r.z);
+    if (!verbose) {
+        vert[n - 1] = {x, y, z};  // turned after the pass, see turnvertices
+        return;
+    }
+    Vertex r = viewpoint(x, y, z);
     vert[n - 1] = r;
-    if (verbose)
-        std::cout << "Vertex " << n << " added : " << x << "," << y << "," << z
-                  << " (" << r.x << "," << r.y << "," << r.z << ")" << std::endl;
+    std::cout << "Vertex " << n << " added : " << x << "," << y << "," << z
+              << " (" << r.x << "," << r.y << "," << r.z << ")" << std::endl;
+}
+
+// The trace shows every vertex turned as its line is read, so only a verbose
+// load turns while parsing; otherwise all vertices are turned in one loop
+// after the pass, which gives the same points.
+void turnvertices()
+{
+    for (int i = 0; i < verts; ++i)
+        vert[i] = viewpoint(vert[i].x, vert[i].y, vert[i].z);
 }
 
 void faceline(ParseState& st, const char* line, const char* eol)
@@ -190,6 +227,12 @@ void parseline(ParseState& st, const char* line, const char* eol)
 
 }  // namespace
 
+Vertex viewpoint(double x, double y, double z)
+{
+    Vertex r = rotate(x, y, z, rotz, rotx, roty);
+    return persp(r.x, r.y, r.z);
+}
+
 Vertex persp(double x, double y, double z)
 {
     if (perspective == 0)
@@ -218,6 +261,7 @@ LineCounts countlines(const char* data, size_t len)
 
 void parselines(const char* data, size_t len)
 {
+    stagestart();
     ParseState st;
     const char* end = data + len;
     for (const char* p = data; len > 0;) {
@@ -230,6 +274,11 @@ void parselines(const char* data, size_t len)
     }
     verts = st.nverts;
     faces = st.nfaces;
+    stagestop("parse");
+    stagestart();
+    if (!verbose)
+        turnvertices();
+    stagestop("turn");
 }
 
 Load loadobject(const std::string& name)
@@ -237,20 +286,24 @@ Load loadobject(const std::string& name)
     FileBytes bytes;
     Load result = Load::done;
     if (!name.empty()) {
+        stagestart();
         Read got = readbytes(name, bytes);
+        stagestop("read");
         if (got == Read::nomemory)
             return Load::nomemory;
         if (got == Read::unreadable)
             result = Load::unreadable;
     }
+    stagestart();
     LineCounts n = countlines(bytes.data, bytes.size);
+    stagestop("count");
     if (!quiet)
         std::cout << n.verts << " vertices, " << n.faces << " faces found." << std::endl;
     if (!allocstore(n.verts, n.faces)) {
-        std::free(bytes.data);
+        release(bytes);
         return Load::nomemory;
     }
     parselines(bytes.data, bytes.size);
-    std::free(bytes.data);
+    release(bytes);
     return result;
 }

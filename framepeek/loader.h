@@ -16,6 +16,10 @@ enum class Load {
     nomemory,    // the file's bytes or the store could not be had; the store is empty
 };
 
+// The point as the view shows it: turned by the view angles, then corrected
+// for perspective.
+Vertex viewpoint(double x, double y, double z);
+
 // The point scaled in x and y by (perspective + z) / perspective, so that
 // what lies towards the viewer (positive z) grows. A perspective of 0 leaves
 // the point as it is.

@@ -7,6 +7,7 @@
 #include "polar.h"
 #include "raster.h"
 #include "settings.h"
+#include "stagetimes.h"
 
 #include <iostream>
 #include <new>
@@ -17,13 +18,6 @@ namespace {
 // Magic, width and height, largest sample value.
 constexpr char header[] = "P6\n800 600\n255\n";
 constexpr size_t hdrlen = sizeof header - 1;
-
-// The same transformation the loader gives every vertex.
-Vertex view(double x, double y, double z)
-{
-    Vertex r = rotate(x, y, z, rotz, rotx, roty);
-    return persp(r.x, r.y, r.z);
-}
 
 // Face corners are the file's 1-based vertex numbers.
 bool isvertex(int number)
@@ -82,10 +76,10 @@ void drawgrid()
 {
     for (int k = 0; k <= 20; ++k) {
         double t = 10 * k - 100;
-        Vertex a = view(t, -100, 0);
-        Vertex b = view(t, 100, 0);
-        Vertex c = view(-100, t, 0);
-        Vertex d = view(100, t, 0);
+        Vertex a = viewpoint(t, -100, 0);
+        Vertex b = viewpoint(t, 100, 0);
+        Vertex c = viewpoint(-100, t, 0);
+        Vertex d = viewpoint(100, t, 0);
         std::string_view colour = (k == 5 || k == 10 || k == 15) ? "grey" : "silver";
         drawline(a.x, a.y, b.x, b.y, colour);
         drawline(c.x, c.y, d.x, d.y, colour);
@@ -129,13 +123,21 @@ Scene compose()
     outbuff = new (std::nothrow) unsigned char[buflen];
     if (!outbuff)
         return Scene::nomemory;
+    stagestart();
     saveobject(filename);
+    stagestop("copy");
+    stagestart();
     paintbackground();
     drawgrid();
     if (rt == 2)
         drawmarkers();
+    stagestop("grid+markers");
+    stagestart();
     drawfaces();
+    stagestop("faces");
+    stagestart();
     bool written = writeimage(imagename(filename));
+    stagestop("image");
     freestore();
     if (verbose)
         std::cout << "Done!" << std::endl;
