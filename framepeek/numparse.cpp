@@ -108,6 +108,22 @@ bool shortdecimal(const char* p, const char* last, double& value)
     return true;
 }
 
+// Up to nine digits cannot overflow an int, so they are read directly; the
+// digit after them, if any, sends longer numbers the slower way.
+bool shortinteger(const char* p, const char* last, int& value)
+{
+    bool negative = *p == '-';
+    p += negative;
+    int v = 0;
+    const char* stop = last - p > 9 ? p + 9 : last;
+    for (; p < stop && isdigit(*p); ++p)
+        v = v * 10 + (*p - '0');
+    if (p < last && isdigit(*p))
+        return false;
+    value = negative ? -v : v;
+    return true;
+}
+
 }  // namespace
 
 double fieldatof(const char* first, const char* last)
@@ -126,6 +142,9 @@ double fieldatof(const char* first, const char* last)
 int fieldatoi(const char* first, const char* last)
 {
     if (const char* s = quickstart(first, last, false)) {
+        int quick;
+        if (shortinteger(s, last, quick))
+            return quick;
         long v;
         auto [end, ec] = std::from_chars(s, last, v);
         if (ec == std::errc())

@@ -11,13 +11,6 @@ unsigned char* outbuff = nullptr;
 
 namespace {
 
-struct Colour {
-    std::string_view name;
-    int r;
-    int g;
-    int b;
-};
-
 const Colour colours[] = {
     {"black", 0, 0, 0},        {"slate", 64, 64, 64},     {"grey", 128, 128, 128},
     {"silver", 192, 192, 192}, {"red", 255, 0, 0},        {"green", 0, 255, 0},
@@ -25,15 +18,6 @@ const Colour colours[] = {
     {"cyan", 0, 255, 255},     {"magenta", 255, 0, 255},  {"white", 255, 255, 255},
     {"cream", 255, 255, 192},
 };
-
-// Every line looks its colour up; the first letter spares most comparisons.
-const Colour* findcolour(std::string_view name)
-{
-    for (const Colour& c : colours)
-        if (!name.empty() && c.name[0] == name[0] && c.name == name)
-            return &c;
-    return nullptr;
-}
 
 // Pixel coordinates that can pass drawpix's first test.
 constexpr int leastpx = -framewidth / 2;
@@ -182,6 +166,15 @@ void slanted(double x1, double y1, double x2, double y2, const Colour& c)
 
 }  // namespace
 
+// The first letter spares most comparisons.
+const Colour* findcolour(std::string_view name)
+{
+    for (const Colour& c : colours)
+        if (!name.empty() && c.name[0] == name[0] && c.name == name)
+            return &c;
+    return nullptr;
+}
+
 int drawpix(int px, int py, int r, int g, int b)
 {
     if (px > mostpx || px < leastpx || py > mostpy || py < leastpy)
@@ -189,39 +182,51 @@ int drawpix(int px, int py, int r, int g, int b)
     int offset = ((px + framewidth / 2) + (frameheight / 2 - py) * framewidth) * 3;
     if (offset < 0 || offset > buflen - 1)
         return 0;
-    outbuff[offset] = static_cast<unsigned char>(r);
-    outbuff[offset + 1] = static_cast<unsigned char>(g);
-    outbuff[offset + 2] = static_cast<unsigned char>(b);
+    unsigned char* pixel = outbuff + offset;
+    pixel[0] = static_cast<unsigned char>(r);
+    pixel[1] = static_cast<unsigned char>(g);
+    pixel[2] = static_cast<unsigned char>(b);
+    return 0;
+}
+
+int drawline(double x1, double y1, double x2, double y2, const Colour& c)
+{
+    double X1 = 3 * x1, Y1 = 3 * y1, X2 = 3 * x2, Y2 = 3 * y2;
+    if (X1 == X2 && Y1 == Y2)
+        put(X1, Y1, c);
+    else if (X1 == X2 && Y2 > Y1)
+        column(X1, Y1, Y2, c);
+    else if (X1 == X2 && Y1 > Y2)
+        column(X1, Y2, Y1, c);
+    else if (Y1 == Y2 && X2 > X1)
+        row(Y1, X1, X2, c);
+    else if (Y1 == Y2 && X1 > X2)
+        row(Y1, X2, X1, c);
+    else if (X1 != X2 && Y1 != Y2)
+        slanted(X1, Y1, X2, Y2, c);
     return 0;
 }
 
 int drawline(double x1, double y1, double x2, double y2, std::string_view colour)
 {
-    const Colour* c = findcolour(colour);
-    if (!c)
-        return 0;
-    double X1 = 3 * x1, Y1 = 3 * y1, X2 = 3 * x2, Y2 = 3 * y2;
-    if (X1 == X2 && Y1 == Y2)
-        put(X1, Y1, *c);
-    else if (X1 == X2 && Y2 > Y1)
-        column(X1, Y1, Y2, *c);
-    else if (X1 == X2 && Y1 > Y2)
-        column(X1, Y2, Y1, *c);
-    else if (Y1 == Y2 && X2 > X1)
-        row(Y1, X1, X2, *c);
-    else if (Y1 == Y2 && X1 > X2)
-        row(Y1, X2, X1, *c);
-    else if (X1 != X2 && Y1 != Y2)
-        slanted(X1, Y1, X2, Y2, *c);
+    if (const Colour* c = findcolour(colour))
+        drawline(x1, y1, x2, y2, *c);
+    return 0;
+}
+
+int drawrect(double x, double y, double w, double h, const Colour& c)
+{
+    drawline(x, y, x + w, y, c);
+    drawline(x + w, y, x + w, y + h, c);
+    drawline(x + w, y + h, x, y + h, c);
+    drawline(x, y + h, x, y, c);
     return 0;
 }
 
 int drawrect(double x, double y, double w, double h, std::string_view colour)
 {
-    drawline(x, y, x + w, y, colour);
-    drawline(x + w, y, x + w, y + h, colour);
-    drawline(x + w, y + h, x, y + h, colour);
-    drawline(x, y + h, x, y, colour);
+    if (const Colour* c = findcolour(colour))
+        drawrect(x, y, w, h, *c);
     return 0;
 }
 

@@ -15,6 +15,19 @@ constexpr int frameheight = 600;
 extern int buflen;               // 1440000: bytes of the picture, 3 a pixel
 extern unsigned char* outbuff;   // the picture; allocated by the scene before any drawing
 
+// A colour of the table, by its name: "black", "slate", "grey", "silver",
+// "red", "green", "blue", "yellow", "orange", "cyan", "magenta", "white",
+// "cream".
+struct Colour {
+    std::string_view name;
+    int r;
+    int g;
+    int b;
+};
+
+// The table's colour of that name (exact, case-sensitive), or nullptr.
+const Colour* findcolour(std::string_view name);
+
 // Sets pixel (px, py) to (r, g, b), the low byte of each, if it lies in the
 // frame. Row 0 is never reached: py 300 is refused, and py -300 would be a
 // row past the end.
@@ -26,10 +39,13 @@ int drawpix(int px, int py, int r, int g, int b);
 // pixel length a step, so the end point is reached only when it happens to
 // be. Finishes on any input, infinite and NaN coordinates included.
 int drawline(double x1, double y1, double x2, double y2, std::string_view colour);
+// The same with the colour looked up once by the caller.
+int drawline(double x1, double y1, double x2, double y2, const Colour& colour);
 
 // The outline of the rectangle from (x, y) to (x + w, y + h), side by side
 // counter-clockwise from (x, y).
 int drawrect(double x, double y, double w, double h, std::string_view colour);
+int drawrect(double x, double y, double w, double h, const Colour& colour);
 
 // The outline of the triangle 1, 2, 3: edges 1-2, 2-3, 3-1.
 int drawpoly(double x1, double y1, double x2, double y2, double x3, double y3, std::string_view colour);

@@ -37,15 +37,14 @@ std::string_view frontcolour()
     }
 }
 
-void drawface(const Face& f)
+// Corners that run clockwise in the picture belong to a face turned away,
+// drawn in `back`; an area of exactly 0 keeps the front colour.
+void drawface(const Face& f, const Colour& front, const Colour& back)
 {
     const Vertex& p1 = vert[f.a - 1];
     const Vertex& p2 = vert[f.b - 1];
     const Vertex& p3 = vert[f.c - 1];
-    // Corners that run clockwise in the picture belong to a face turned away.
-    std::string_view colour = frontcolour();
-    if (area(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y) < 0)
-        colour = "silver";
+    const Colour& colour = area(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y) < 0 ? back : front;
     drawline(p1.x, p1.y, p2.x, p2.y, colour);
     drawline(p2.x, p2.y, p3.x, p3.y, colour);
     drawline(p3.x, p3.y, p1.x, p1.y, colour);
@@ -88,20 +87,23 @@ void drawgrid()
 
 void drawmarkers()
 {
+    const Colour& blue = *findcolour("blue");
     for (int l = 0; l < verts; ++l)
-        drawrect(vert[l].x - 1, vert[l].y - 1, 2, 2, "blue");
+        drawrect(vert[l].x - 1, vert[l].y - 1, 2, 2, blue);
 }
 
 // In file order, so later faces cover earlier ones. A face naming a vertex
 // that was never filled is left out; the trace still shows it.
 void drawfaces()
 {
+    const Colour& front = *findcolour(frontcolour());
+    const Colour& back = *findcolour("silver");
     for (int n = 0; n < faces; ++n) {
         const Face& f = face[n];
         if (verbose)
             std::cout << f.a << std::endl;
         if (isvertex(f.a) && isvertex(f.b) && isvertex(f.c))
-            drawface(f);
+            drawface(f, front, back);
     }
 }
 
