@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -26,33 +27,53 @@ int decade(double a)
     return e;
 }
 
+// "00" to "99".
+constexpr char digitpairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Digit pair i as two ASCII bytes of a little-endian word.
+uint64_t pair(uint32_t i)
+{
+    uint16_t two;
+    std::memcpy(&two, digitpairs + 2 * i, 2);
+    return two;
+}
+
+// The six digits of `digits` (100000 ... 999999) as ASCII in the low six
+// bytes of a little-endian word, most significant digit first in memory.
+// Put together in registers: bytes stored one by one and read back as a
+// word would stall the load.
+uint64_t digitword(uint32_t digits)
+{
+    uint32_t high = digits / 10000, rest = digits % 10000;
+    return pair(high) | pair(rest / 100) << 16 | pair(rest % 100) << 32;
+}
+
 // Six significant digits, trailing zeros dropped, in plain notation for the
-// decimal exponent e (-4 <= e <= 5).
+// decimal exponent e (-4 <= e <= 5). Words of eight bytes are stored whole,
+// so up to eight bytes past the returned end may be overwritten.
 char* plain(char* p, uint32_t digits, int e)
 {
-    char dg[6];
-    for (int i = 5; i >= 0; --i, digits /= 10)
-        dg[i] = static_cast<char>('0' + digits % 10);
-    int last = 5;
-    while (dg[last] == '0')
-        --last;
+    const uint64_t word = digitword(digits);
+    // The last digit that is not '0' sits in the highest non-zero byte of
+    // the word less '0's; the first digit is never '0'.
+    const int last = (63 - __builtin_clzll(word ^ 0x303030303030ull)) >> 3;
     if (e < 0) {
-        *p++ = '0';
-        *p++ = '.';
-        for (int i = -1; i > e; --i)
-            *p++ = '0';
-        for (int i = 0; i <= last; ++i)
-            *p++ = dg[i];
-        return p;
+        std::memcpy(p, "0.000000", 8);
+        p += 1 - e;  // "0." and -e - 1 zeros
+        std::memcpy(p, &word, 8);
+        return p + last + 1;
     }
-    for (int i = 0; i <= e; ++i)
-        *p++ = dg[i];
-    if (last > e) {
-        *p++ = '.';
-        for (int i = e + 1; i <= last; ++i)
-            *p++ = dg[i];
-    }
-    return p;
+    // The point goes after digit e; it and the fraction only if a digit
+    // other than '0' follows.
+    const int cut = 8 * (e + 1);
+    const uint64_t low = word & ((1ull << cut) - 1);
+    const uint64_t high = (word >> cut) << (cut + 8);
+    const uint64_t out = low | (uint64_t{'.'} << cut) | high;
+    std::memcpy(p, &out, 8);
+    return p + (last > e ? last + 2 : e + 1);
 }
 
 }  // namespace
@@ -77,22 +98,49 @@ char* putdouble(char* p, double v)
     const double scaled = a * powers[5 - e];
     if (!(scaled >= 1e5 && scaled < 1e6))
         return slowdouble(p, v);
-    const double whole = std::floor(scaled);
+    // Truncation is the floor here: scaled is positive. (A cast, since the
+    // baseline instruction set has no rounding instruction and floor would be
+    // a library call.)
+    const uint32_t whole = static_cast<uint32_t>(scaled);
     const double frac = scaled - whole;
     if (std::fabs(frac - 0.5) < 1e-6)
         return slowdouble(p, v);
-    uint32_t digits = static_cast<uint32_t>(whole) + (frac > 0.5 ? 1 : 0);
+    uint32_t digits = whole + (frac > 0.5 ? 1 : 0);
     if (digits == 1000000) {
         digits = 100000;
         if (++e > 5)
             return slowdouble(p, v);
     }
-    if (v < 0)
-        *p++ = '-';
+    *p = '-';
+    p += v < 0;
     return plain(p, digits, e);
 }
 
+// Digit count from the bit width (log10 2 ~ 1233 / 4096), corrected by one
+// comparison; then two digits at a time from the end.
 char* putint(char* p, int v)
 {
-    return std::to_chars(p, p + numformatmax, v).ptr;
+    static constexpr uint32_t powers10[] = {1,      10,      100,      1000,      10000,
+                                            100000, 1000000, 10000000, 100000000, 1000000000};
+    *p = '-';
+    p += v < 0;
+    uint32_t u = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+    const int width = 32 - __builtin_clz(u | 1);
+    int n = (width * 1233) >> 12;
+    n += u >= powers10[n];
+    n += n == 0;
+    char* end = p + n;
+    char* q = end;
+    while (u >= 100) {
+        q -= 2;
+        std::memcpy(q, digitpairs + 2 * (u % 100), 2);
+        u /= 100;
+    }
+    if (u >= 10) {
+        q -= 2;
+        std::memcpy(q, digitpairs + 2 * u, 2);
+    } else {
+        *--q = static_cast<char>('0' + u);
+    }
+    return end;
 }

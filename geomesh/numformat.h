@@ -1,7 +1,9 @@
 // Numbers as the object file and the programs' messages print them.
 #pragma once
 
-// Room enough for any double or int these functions write.
+// Room enough for any double or int these functions write. They may store
+// scratch bytes past the end they return, never past `numformatmax` bytes
+// from where they began.
 constexpr int numformatmax = 32;
 
 // Writes `v` as a text output stream's default notation (printf's %.6g): six

@@ -87,3 +87,20 @@ TEST(NumFormatAgainstPrintf, SpecialValues)
     for (double v : values)
         ASSERT_NO_FATAL_FAILURE(expectsame(v));
 }
+
+TEST(NumFormatAgainstPrintf, Integers)
+{
+    std::mt19937_64 rng(3);
+    auto check = [](int v) {
+        char ours[numformatmax], libc[16];
+        int n = std::snprintf(libc, sizeof libc, "%d", v);
+        ASSERT_EQ(std::string(ours, putint(ours, v)), std::string(libc, static_cast<size_t>(n)));
+    };
+    for (int v : {0, 1, -1, 9, 10, 99, 100, 999999999, 1000000000, -1000000000,
+                  std::numeric_limits<int>::max(), std::numeric_limits<int>::min()})
+        ASSERT_NO_FATAL_FAILURE(check(v));
+    for (int i = 0; i < 1000000; ++i) {
+        int bits = static_cast<int>(rng());
+        ASSERT_NO_FATAL_FAILURE(check(bits >> (i % 32)));
+    }
+}
