@@ -1,0 +1,122 @@
+// The viewer's load and picture on fuzzed object files. The first eight bytes
+// choose the view, the rest is the file:
+//
+//   0-1, 2-3, 4-5  the z, x and y angles, little-endian int16 degrees; the
+//                  three most positive codes and the most negative one stand
+//                  for the extremes atoi can give
+//   6              perspective: below 0x80 that value times 25 (0 included),
+//                  from 0x80 on one of sixteen awkward distances
+//   7              bits 0-1 the render type (1, 1, 2, 3), bit 2 verbose
+//
+// The file goes through the counting pass, the allocation and the parsing
+// pass, then the whole scene is drawn into the one frame buffer and both the
+// copy and the image are formatted without touching the disk. The background
+// is painted once and copied in before each run: painting it afresh, with
+// every comparison of its loop traced, would take most of the fuzzer's time.
+#include "driver.h"
+#include "loader.h"
+#include "mesh.h"
+#include "outfile.h"
+#include "raster.h"
+#include "scene.h"
+#include "settings.h"
+
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <limits>
+#include <streambuf>
+
+namespace {
+
+struct Discard : std::streambuf {
+    int overflow(int c) override { return c; }
+};
+
+constexpr size_t headersize = 8;
+constexpr size_t maxfile = 1 << 18;
+
+unsigned char* background = nullptr;
+
+double anglefrom(const uint8_t* p)
+{
+    int16_t code = static_cast<int16_t>(p[0] | p[1] << 8);
+    switch (code) {
+    case INT16_MAX:
+        return INT_MAX;
+    case INT16_MAX - 1:
+        return 1215752191;  // atoi("99999999999"): the long cut to an int
+    case INT16_MAX - 2:
+        return -INT_MAX;
+    case INT16_MIN:
+        return INT_MIN;
+    default:
+        return code;
+    }
+}
+
+double perspectivefrom(uint8_t code)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    static const double awkward[16] = {1500, -1500, 1,    -1,   1e-300, -1e-300, 1e308, -1e308,
+                                       inf,  -inf,  nan, -nan, 0.5,  -0.0,   5e-324, 150};
+    return code < 0x80 ? code * 25.0 : awkward[code & 15];
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static Discard discard;
+    std::cout.rdbuf(&discard);
+    std::cerr.rdbuf(&discard);
+    outfiledryrun = true;
+    // Allocated once, like the program's; it lives until the process ends.
+    outbuff = new unsigned char[buflen];
+    paintbackground();
+    background = new unsigned char[buflen];
+    std::memcpy(background, outbuff, static_cast<size_t>(buflen));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < headersize || size - headersize > maxfile)
+        return 0;
+    filename = "fuzz.obj";
+    rotz = anglefrom(data);
+    rotx = anglefrom(data + 2);
+    roty = anglefrom(data + 4);
+    perspective = perspectivefrom(data[6]);
+    rt = data[7] % 4 == 0 ? 1 : data[7] % 4;
+    verbose = data[7] & 4;
+    quiet = true;
+    freestore();
+
+    // The file's bytes as the fuzzer hands them: an allocation of exactly
+    // their size, so that any read past the end is caught.
+    const char* text = reinterpret_cast<const char*>(data + headersize);
+    size_t len = size - headersize;
+    LineCounts n = countlines(text, len);
+    if (!allocstore(n.verts, n.faces))
+        return 0;
+    parselines(text, len);
+    if (verts > n.verts || faces > n.faces || verts < 0 || faces < 0)
+        std::abort();
+
+    saveobject(filename);
+    std::memcpy(outbuff, background, static_cast<size_t>(buflen));
+    drawgrid();
+    if (rt == 2)
+        drawmarkers();
+    drawfaces();
+    if (!writeimage(imagename(filename)))
+        std::abort();
+    freestore();
+    return 0;
+}
