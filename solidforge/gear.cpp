@@ -40,12 +40,11 @@ int ringoffset(int r)
 }
 
 // Even points are tooth roots, odd points tooth tips.
-Vertex toothpoint(int r, int p, int n)
+Vertex toothpoint(Direction dir, int r, int p)
 {
     double rx = p % 2 == 0 ? w / 2 - depth : w / 2;
     double ry = p % 2 == 0 ? d / 2 - depth : d / 2;
-    double a = (360.0 / n) * (spratio * ringoffset(r) + p) * (pi / 180);
-    return {std::cos(a) * rx, std::sin(a) * ry, (h / facv) * r};
+    return {dir.c * rx, dir.s * ry, (h / facv) * r};
 }
 
 }  // namespace
@@ -63,6 +62,6 @@ Build mkgear()
     std::cout << verts << " points " << faces << " faces " << w << "," << d << "," << h
               << ", lead " << spratio << std::endl;
     depth = toothdepth();
-    buildwalls(2 * teeth, toothpoint);
+    buildwalls(2 * teeth, {ringoffset, toothpoint});
     return Build::done;
 }

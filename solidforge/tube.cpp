@@ -2,20 +2,22 @@
 // diameters w and d, its bore a circle of diameter `shaft`, both with `fach`
 // facets; the spline pattern -1 turns the outer wall by `spratio` facets.
 #include "builders.h"
-#include "polar.h"
 #include "settings.h"
 #include "walls.h"
 
-#include <cmath>
 #include <iostream>
 
 namespace {
 
-Vertex outerpoint(int r, int p, int n)
+// Only the pattern -1 turns the outer wall, the same for every ring.
+int outerturn(int)
 {
-    const int turn = spattern == -1 ? 1 : 0;
-    double a = (360.0 / n) * (spratio * turn + p) * (pi / 180);
-    return {std::cos(a) * w / 2, std::sin(a) * d / 2, (h / facv) * r};
+    return spattern == -1 ? 1 : 0;
+}
+
+Vertex outerpoint(Direction dir, int r, int)
+{
+    return {dir.c * w / 2, dir.s * d / 2, (h / facv) * r};
 }
 
 }  // namespace
@@ -31,6 +33,6 @@ Build mktube()
     if (b != Build::done)
         return b;
     std::cout << verts << " points " << faces << " faces " << w << "," << d << "," << h << std::endl;
-    buildwalls(fach, outerpoint);
+    buildwalls(fach, {outerturn, outerpoint});
     return Build::done;
 }

@@ -5,33 +5,79 @@
 
 #include <cmath>
 #include <iostream>
+#include <map>
+#include <vector>
 
 namespace {
 
+// Rings whose offsets are equal have equal angles, so the cosines and sines
+// of a ring are worked out once for each offset that occurs and then reused:
+// the same arguments give the same values, and most rings need no cosine.
+std::vector<Direction> outerdirections(int n, int offset)
+{
+    std::vector<Direction> dirs(static_cast<size_t>(n));
+    for (int p = 0; p < n; ++p) {
+        double a = (360.0 / n) * (spratio * offset + p) * (pi / 180);
+        dirs[p] = {std::cos(a), std::sin(a)};
+    }
+    return dirs;
+}
+
+// The bore's angles have no offset at all.
+std::vector<Direction> boredirections(int n)
+{
+    std::vector<Direction> dirs(static_cast<size_t>(n));
+    for (int p = 0; p < n; ++p) {
+        double a = (360.0 / n) * p * (pi / 180);
+        dirs[p] = {std::cos(a), std::sin(a)};
+    }
+    return dirs;
+}
+
 // The bore follows a circle of diameter `shaft`; inverted, it becomes an
 // ellipse lying shaft / 2 beyond the outer wall on both axes.
-Vertex borepoint(int r, int p, int n)
+Vertex borepoint(Direction dir, int r, int)
 {
     double rx = inverse ? (shaft + w) / 2 : shaft / 2;
     double ry = inverse ? (shaft + d) / 2 : shaft / 2;
-    double a = (360.0 / n) * p * (pi / 180);
-    return {std::cos(a) * rx, std::sin(a) * ry, (facv - r) * (h / facv)};
+    return {dir.c * rx, dir.s * ry, (facv - r) * (h / facv)};
 }
 
-void buildwall(int n, int first, OuterPoint point)
+void buildring(const std::vector<Direction>& dirs, int& i, int r, Vertex (*point)(Direction, int, int))
 {
-    int i = first;
-    for (int r = 0; r <= facv; ++r) {
-        for (int p = 0; p < n; ++p, ++i) {
-            if (verbose)
-                std::cout << "processing point " << i << "(" << p << "," << r << ")...";
-            vert[i] = point(r, p, n);
-            if (verbose)
-                std::cout << " Done." << std::endl;
-        }
+    const int n = static_cast<int>(dirs.size());
+    for (int p = 0; p < n; ++p, ++i) {
         if (verbose)
-            std::cout << " X Done." << std::endl;
+            std::cout << "processing point " << i << "(" << p << "," << r << ")...";
+        vert[i] = point(dirs[p], r, p);
+        if (verbose)
+            std::cout << " Done." << std::endl;
     }
+    if (verbose)
+        std::cout << " X Done." << std::endl;
+}
+
+void buildouterwall(int n, OuterWall outer)
+{
+    std::map<int, std::vector<Direction>> byoffset;
+    int i = 0;
+    for (int r = 0; r <= facv; ++r) {
+        const int o = outer.offset(r);
+        auto found = byoffset.find(o);
+        if (found == byoffset.end())
+            found = byoffset.emplace(o, outerdirections(n, o)).first;
+        buildring(found->second, i, r, outer.point);
+    }
+    if (verbose)
+        std::cout << " Y Done." << std::endl;
+}
+
+void buildborewall(int n)
+{
+    const std::vector<Direction> dirs = boredirections(n);
+    int i = (facv + 1) * n;
+    for (int r = 0; r <= facv; ++r)
+        buildring(dirs, i, r, borepoint);
     if (verbose)
         std::cout << " Y Done." << std::endl;
 }
@@ -64,10 +110,10 @@ void buildquads(int n)
 
 }  // namespace
 
-void buildwalls(int n, OuterPoint outer)
+void buildwalls(int n, OuterWall outer)
 {
-    buildwall(n, 0, outer);
-    buildwall(n, (facv + 1) * n, borepoint);
+    buildouterwall(n, outer);
+    buildborewall(n);
     if (verbose)
         std::cout << " N Done." << std::endl << "processing mesh..." << std::endl;
     buildquads(n);

@@ -6,9 +6,20 @@
 
 #include "mesh.h"
 
-// Point p of ring r (0 ... facv) of the outer wall, as the shape makes it.
-using OuterPoint = Vertex (*)(int r, int p, int n);
+// The cosine and sine of a point's angle.
+struct Direction {
+    double c;
+    double s;
+};
+
+// How a shape makes its outer wall. Point p of ring r lies at the angle
+// (360 / n) * (spratio * offset(r) + p) degrees; `point` turns the direction
+// of that angle into the vertex.
+struct OuterWall {
+    int (*offset)(int r);
+    Vertex (*point)(Direction dir, int r, int p);
+};
 
 // Fills the store, already sized for n points a ring, with both walls and
 // their faces, tracing each step under `verbose`.
-void buildwalls(int n, OuterPoint outer);
+void buildwalls(int n, OuterWall outer);
