@@ -88,9 +88,9 @@ void buildquads(int n)
 {
     const int rings = 2 * (facv + 1);
     for (int R = 0; R < rings; ++R) {
-        const int up = (R + 1) % rings;
+        const int up = R + 1 == rings ? 0 : R + 1;
         for (int p = 0; p < n; ++p) {
-            const int next = (p + 1) % n;
+            const int next = p + 1 == n ? 0 : p + 1;
             const int tl = R * n + p, tr = R * n + next;
             const int bl = up * n + p, br = up * n + next;
             const int k = 2 * (R * n + p);
