@@ -139,15 +139,43 @@ bool splitfields(const char* line, const char* eol, Fields& f)
     return f.p3 != nullptr;
 }
 
+// The common line "v x y z": when the first two numbers each end right at
+// the next space, that space is where the split would put the next field,
+// so both are read in the same pass that finds the spaces. Any other line
+// is split first and then converted.
+bool quickvertex(const char* line, const char* eol, double& x, double& y, double& z)
+{
+    if (eol - line < 2 || line[1] != ' ')
+        return false;
+    const char* p2 = quickatof(line + 2, eol, x);
+    if (!p2 || p2 == eol || *p2 != ' ')
+        return false;
+    const char* p3 = quickatof(p2 + 1, eol, y);
+    if (!p3 || p3 == eol || *p3 != ' ')
+        return false;
+    z = fieldatof(p3, eol);
+    return true;
+}
+
+bool readvertex(const char* line, const char* eol, double& x, double& y, double& z)
+{
+    if (quickvertex(line, eol, x, y, z))
+        return true;
+    Fields f;
+    if (!splitfields(line, eol, f))
+        return false;
+    x = fieldatof(f.p1, f.p2);
+    y = fieldatof(f.p2, f.p3);
+    z = fieldatof(f.p3, eol);
+    return true;
+}
+
 void vertexline(ParseState& st, const char* line, const char* eol)
 {
-    Fields f;
-    if (!splitfields(line, eol, f) || st.nverts >= verts)
+    double x, y, z;
+    if (st.nverts >= verts || !readvertex(line, eol, x, y, z))
         return;
     int n = ++st.nverts;
-    double x = fieldatof(f.p1, f.p2);
-    double y = fieldatof(f.p2, f.p3);
-    double z = fieldatof(f.p3, eol);
     if (!verbose) {
         vert[n - 1] = {x, y, z};  // turned after the pass, see turnvertices
         return;
@@ -167,15 +195,40 @@ void turnvertices()
         vert[i] = viewpoint(vert[i].x, vert[i].y, vert[i].z);
 }
 
+// The same for the common line "f a b c".
+bool quickface(const char* line, const char* eol, int& a, int& b, int& c)
+{
+    if (eol - line < 2 || line[1] != ' ')
+        return false;
+    const char* p2 = quickatoi(line + 2, eol, a);
+    if (!p2 || p2 == eol || *p2 != ' ')
+        return false;
+    const char* p3 = quickatoi(p2 + 1, eol, b);
+    if (!p3 || p3 == eol || *p3 != ' ')
+        return false;
+    c = fieldatoi(p3, eol);
+    return true;
+}
+
+bool readface(const char* line, const char* eol, int& a, int& b, int& c)
+{
+    if (quickface(line, eol, a, b, c))
+        return true;
+    Fields f;
+    if (!splitfields(line, eol, f))
+        return false;
+    a = fieldatoi(f.p1, f.p2);
+    b = fieldatoi(f.p2, f.p3);
+    c = fieldatoi(f.p3, eol);
+    return true;
+}
+
 void faceline(ParseState& st, const char* line, const char* eol)
 {
-    Fields f;
-    if (!splitfields(line, eol, f) || st.nfaces >= faces)
+    int a, b, c;
+    if (st.nfaces >= faces || !readface(line, eol, a, b, c))
         return;
     int n = ++st.nfaces;
-    int a = fieldatoi(f.p1, f.p2);
-    int b = fieldatoi(f.p2, f.p3);
-    int c = fieldatoi(f.p3, eol);
     face[n - 1] = {st.subobject, a, b, c};
     if (verbose)
         std::cout << "Face " << n << " added : " << a << "," << b << "," << c << std::endl;

@@ -67,24 +67,29 @@ bool readdigits(const char*& p, const char* last, uint64_t& mantissa, int& digit
 }
 
 // The exponent part strtod takes: "e" or "E", a sign, at least one digit.
-int readexponent(const char* p, const char* last)
+// `p` moves past it only when it is there.
+int readexponent(const char*& p, const char* last)
 {
-    if (p == last || (*p != 'e' && *p != 'E'))
+    const char* q = p;
+    if (q == last || (*q != 'e' && *q != 'E'))
         return 0;
-    bool negative = ++p < last && *p == '-';
-    if (p < last && (*p == '-' || *p == '+'))
-        ++p;
+    bool negative = ++q < last && *q == '-';
+    if (q < last && (*q == '-' || *q == '+'))
+        ++q;
+    if (q == last || !isdigit(*q))
+        return 0;
     int e = 0;
-    for (; p < last && isdigit(*p); ++p)
-        e = e < 10000 ? e * 10 + (*p - '0') : e;
+    for (; q < last && isdigit(*q); ++q)
+        e = e < 10000 ? e * 10 + (*q - '0') : e;
+    p = q;
     return negative ? -e : e;
 }
 
 // Decimals of up to 15 significant digits and a power of ten up to 10^22
 // either way: the digits and the power are exact doubles, so one correctly
 // rounded multiplication or division gives what the correctly rounding
-// strtod gives.
-bool shortdecimal(const char* p, const char* last, double& value)
+// strtod gives. Returns the end of the number's text, or nullptr.
+const char* shortdecimal(const char* p, const char* last, double& value)
 {
     bool negative = *p == '-';
     p += negative;
@@ -92,25 +97,26 @@ bool shortdecimal(const char* p, const char* last, double& value)
     uint64_t mantissa = 0;
     int digits = 0, shift = 0;
     if (!readdigits(p, last, mantissa, digits, shift, false))
-        return false;
+        return nullptr;
     bool whole = p > start;
     if (p < last && *p == '.') {
         const char* point = ++p;
         if (!readdigits(p, last, mantissa, digits, shift, true) || (!whole && p == point))
-            return false;
+            return nullptr;
     }
     int exponent = shift + readexponent(p, last);
     if (exponent < -22 || exponent > 22)
-        return false;
+        return nullptr;
     double v = static_cast<double>(mantissa);
     v = exponent < 0 ? v / exactpowers[-exponent] : v * exactpowers[exponent];
     value = negative ? -v : v;
-    return true;
+    return p;
 }
 
 // Up to nine digits cannot overflow an int, so they are read directly; the
-// digit after them, if any, sends longer numbers the slower way.
-bool shortinteger(const char* p, const char* last, int& value)
+// digit after them, if any, sends longer numbers the slower way. Returns the
+// end of the number's text, or nullptr.
+const char* shortinteger(const char* p, const char* last, int& value)
 {
     bool negative = *p == '-';
     p += negative;
@@ -119,9 +125,9 @@ bool shortinteger(const char* p, const char* last, int& value)
     for (; p < stop && isdigit(*p); ++p)
         v = v * 10 + (*p - '0');
     if (p < last && isdigit(*p))
-        return false;
+        return nullptr;
     value = negative ? -v : v;
-    return true;
+    return p;
 }
 
 }  // namespace
@@ -151,4 +157,16 @@ int fieldatoi(const char* first, const char* last)
             return static_cast<int>(v);
     }
     return std::atoi(cstring(first, last));
+}
+
+const char* quickatof(const char* p, const char* last, double& value)
+{
+    const char* s = quickstart(p - 1, last, true);
+    return s ? shortdecimal(s, last, value) : nullptr;
+}
+
+const char* quickatoi(const char* p, const char* last, int& value)
+{
+    const char* s = quickstart(p - 1, last, false);
+    return s ? shortinteger(s, last, value) : nullptr;
 }

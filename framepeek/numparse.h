@@ -10,3 +10,10 @@ double fieldatof(const char* first, const char* last);
 // atoi of the text [first, last); like glibc's atoi, a value out of the range
 // of a long saturates and is then cut to an int, so large values wrap.
 int fieldatoi(const char* first, const char* last);
+
+// The quick conversions alone, for a number that starts at `p`, just after
+// its field's separating space (p[-1] is read): the value and the end of
+// the number's text, or nullptr where only the C library can decide. A
+// number whose text ends at a space has taken its field whole.
+const char* quickatof(const char* p, const char* last, double& value);
+const char* quickatoi(const char* p, const char* last, int& value);
