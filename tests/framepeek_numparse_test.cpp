@@ -1,4 +1,6 @@
 // The field conversions against the C library on the field's own text.
+#include "loader.h"
+#include "mesh.h"
 #include "numparse.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,4 +123,69 @@ TEST(Numparse, RandomIntegersAsAtoiReadsThem)
             field += static_cast<char>('0' + digit(gen));
         EXPECT_EQ(quickatoi(field), catoi(field)) << "field [" << field << "]";
     }
+}
+
+namespace {
+
+// The line as the loader's rule splits it: fields from the first, second and
+// third space, the last to the end of the line; converted as C strings.
+bool referencesplit(const std::string& line, std::string fields[3])
+{
+    size_t p1 = line.find(' ');
+    size_t p2 = p1 == std::string::npos ? p1 : line.find(' ', p1 + 1);
+    size_t p3 = p2 == std::string::npos ? p2 : line.find(' ', p2 + 1);
+    if (p3 == std::string::npos)
+        return false;
+    fields[0] = line.substr(p1, p2 - p1);
+    fields[1] = line.substr(p2, p3 - p2);
+    fields[2] = line.substr(p3);
+    return true;
+}
+
+}  // namespace
+
+// Whole lines through the parsing pass, which reads the common lines in the
+// same pass that finds their spaces, against splitting first and converting
+// each field with the C library.
+TEST(Numparse, LinesAsTheSplitAndTheCLibraryReadThem)
+{
+    std::mt19937_64 gen(17);
+    std::uniform_int_distribution<size_t> real(0, std::size(realfields) - 1), whole(0, std::size(wholefields) - 1);
+    std::string text;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line = i % 2 ? "v" : "f";
+        for (int k = 0; k < 3; ++k)
+            line += i % 2 ? realfields[real(gen)] : wholefields[whole(gen)];
+        if (line.find('\n') != std::string::npos)
+            continue;
+        lines.push_back(line);
+        text += line + "\n";
+    }
+    LineCounts counts = countlines(text.data(), text.size());
+    ASSERT_TRUE(allocstore(counts.verts, counts.faces));
+    parselines(text.data(), text.size());
+    int v = 0, f = 0;
+    for (const std::string& line : lines) {
+        std::string fields[3];
+        if (!referencesplit(line, fields))
+            continue;
+        SCOPED_TRACE("line [" + line + "]");
+        if (line[0] == 'v') {
+            ASSERT_LT(v, verts);
+            Vertex want = viewpoint(catof(fields[0]), catof(fields[1]), catof(fields[2]));
+            EXPECT_EQ(std::bit_cast<uint64_t>(vert[v].x), std::bit_cast<uint64_t>(want.x));
+            EXPECT_EQ(std::bit_cast<uint64_t>(vert[v].y), std::bit_cast<uint64_t>(want.y));
+            EXPECT_EQ(std::bit_cast<uint64_t>(vert[v].z), std::bit_cast<uint64_t>(want.z));
+            ++v;
+        } else {
+            ASSERT_LT(f, faces);
+            EXPECT_EQ(face[f].a, catoi(fields[0]));
+            EXPECT_EQ(face[f].b, catoi(fields[1]));
+            EXPECT_EQ(face[f].c, catoi(fields[2]));
+            ++f;
+        }
+    }
+    EXPECT_EQ(v, verts);
+    EXPECT_EQ(f, faces);
 }
