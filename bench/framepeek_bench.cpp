@@ -1,0 +1,104 @@
+// Loading, drawing and writing the biggest gear users make (20,000 teeth,
+// 62 layers: 5,040,000 vertices, 10,080,000 faces, an object file of about
+// 390 MB), stage by stage. The file is made once by the built solidforge.
+#include "driver.h"
+#include "loader.h"
+#include "mesh.h"
+#include "raster.h"
+#include "scene.h"
+#include "settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const std::string folder = std::filesystem::temp_directory_path() / ("framepeekbench." + std::to_string(getpid()));
+
+const std::string& gearfile()
+{
+    static const std::string path = [] {
+        std::filesystem::create_directories(folder);
+        std::string command = "cd '" + folder + "' && '" SOLIDFORGE_BIN
+                              "' gear -w 200 -d 200 -h 50 -t 20000 -fv 62 -s 20 > /dev/null";
+        if (std::system(command.c_str()) != 0)
+            std::abort();
+        std::atexit([] { std::filesystem::remove_all(folder); });
+        return folder + "/gear.obj";
+    }();
+    return path;
+}
+
+void loaded()
+{
+    quiet = true;
+    rt = 2;
+    loadobject(gearfile());
+    if (!outbuff)
+        outbuff = new unsigned char[buflen];
+}
+
+void BM_Load(benchmark::State& state)
+{
+    quiet = true;
+    gearfile();
+    for (auto _ : state) {
+        loadobject(gearfile());
+        freestore();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(gearfile())));
+}
+
+void BM_Turn(benchmark::State& state)
+{
+    loaded();
+    for (auto _ : state)
+        for (int i = 0; i < verts; ++i)
+            benchmark::DoNotOptimize(viewpoint(vert[i].x, vert[i].y, vert[i].z));
+    state.SetItemsProcessed(state.iterations() * verts);
+    freestore();
+}
+
+void BM_DrawMarkers(benchmark::State& state)
+{
+    loaded();
+    for (auto _ : state)
+        drawmarkers();
+    state.SetItemsProcessed(state.iterations() * verts);
+    freestore();
+}
+
+void BM_DrawFaces(benchmark::State& state)
+{
+    loaded();
+    for (auto _ : state)
+        drawfaces();
+    state.SetItemsProcessed(state.iterations() * faces);
+    freestore();
+}
+
+// The copy's name is "copy" in front of the whole input name, so the copy
+// is written from inside the folder.
+void BM_WriteCopy(benchmark::State& state)
+{
+    loaded();
+    const auto home = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    for (auto _ : state)
+        saveobject("gear.obj");
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size("copygear.obj")));
+    std::filesystem::current_path(home);
+    freestore();
+}
+
+}  // namespace
+
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Turn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawMarkers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFaces)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteCopy)->Unit(benchmark::kMillisecond);
