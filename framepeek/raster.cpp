@@ -44,17 +44,21 @@ void put(double x, double y, const Colour& c)
 
 // The integers from trunc(from) up to the largest not above `to`, as an
 // axis-parallel line steps them, kept to those that can land in
-// [least, most]. Worked out in double, so that a huge or infinite end never
-// has to fit an int.
+// [least, most]. The ends are compared with the frame before anything is
+// converted, so a huge or infinite end never has to fit an int; plain casts
+// do the truncation, which keeps library calls out of every marker's lines.
 bool axisrange(double from, double to, int least, int most, int& lo, int& hi)
 {
-    double a = std::fmax(std::trunc(from), least);
-    double b = std::fmin(std::floor(to), most);
-    if (!(a <= b))
+    if (!(from < most + 1.0) || !(to >= least))
         return false;
-    lo = static_cast<int>(a);
-    hi = static_cast<int>(b);
-    return true;
+    lo = from <= least ? least : static_cast<int>(from);
+    if (to >= most) {
+        hi = most;
+    } else {
+        hi = static_cast<int>(to);
+        hi -= hi > to;  // towards minus infinity below zero
+    }
+    return lo <= hi;
 }
 
 void column(double x, double from, double to, const Colour& c)

@@ -230,6 +230,11 @@ TEST(Raster, FarLinesSetWhatTheSteppingSets)
         expectstepped(x1, y1, x1 + 12 * tiny(gen), y1 + 12 * tiny(gen));
         expectstepped(far(gen), y1, far(gen), y1);
         expectstepped(x1, far(gen), x1, far(gen));
+        // Short axis-parallel lines, the sides of the vertex markers, ending
+        // anywhere within a pixel on either side of zero.
+        expectstepped(x1, y1, x1 + 12 * tiny(gen), y1);
+        expectstepped(x1, y1, x1, y1 + 12 * tiny(gen));
+        expectstepped(tiny(gen), tiny(gen), tiny(gen), 0.5);
     }
 }
 
