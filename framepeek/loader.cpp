@@ -139,42 +139,38 @@ bool splitfields(const char* line, const char* eol, Fields& f)
     return f.p3 != nullptr;
 }
 
-// The common line "v x y z": when the first two numbers each end right at
-// the next space, that space is where the split would put the next field,
-// so both are read in the same pass that finds the spaces. Any other line
-// is split first and then converted.
-bool quickvertex(const char* line, const char* eol, double& x, double& y, double& z)
+// The three numbers of a vertex or face line, by `quick` and `field`, the
+// conversions of its kind of number. In the common line ("v x y z",
+// "f a b c") the first two numbers each end right at the next space, which
+// is where the split would begin the next field, so they are read in the
+// same pass that finds the spaces; any other line is split first.
+template <typename T>
+bool readthree(const char* line, const char* eol, T out[3],
+               const char* (*quick)(const char*, const char*, T&), T (*field)(const char*, const char*))
 {
-    if (eol - line < 2 || line[1] != ' ')
-        return false;
-    const char* p2 = quickatof(line + 2, eol, x);
-    if (!p2 || p2 == eol || *p2 != ' ')
-        return false;
-    const char* p3 = quickatof(p2 + 1, eol, y);
-    if (!p3 || p3 == eol || *p3 != ' ')
-        return false;
-    z = fieldatof(p3, eol);
-    return true;
-}
-
-bool readvertex(const char* line, const char* eol, double& x, double& y, double& z)
-{
-    if (quickvertex(line, eol, x, y, z))
-        return true;
+    if (eol - line >= 2 && line[1] == ' ') {
+        const char* p2 = quick(line + 2, eol, out[0]);
+        const char* p3 = p2 && p2 < eol && *p2 == ' ' ? quick(p2 + 1, eol, out[1]) : nullptr;
+        if (p3 && p3 < eol && *p3 == ' ') {
+            out[2] = field(p3, eol);
+            return true;
+        }
+    }
     Fields f;
     if (!splitfields(line, eol, f))
         return false;
-    x = fieldatof(f.p1, f.p2);
-    y = fieldatof(f.p2, f.p3);
-    z = fieldatof(f.p3, eol);
+    out[0] = field(f.p1, f.p2);
+    out[1] = field(f.p2, f.p3);
+    out[2] = field(f.p3, eol);
     return true;
 }
 
 void vertexline(ParseState& st, const char* line, const char* eol)
 {
-    double x, y, z;
-    if (st.nverts >= verts || !readvertex(line, eol, x, y, z))
+    double xyz[3];
+    if (st.nverts >= verts || !readthree(line, eol, xyz, quickatof, fieldatof))
         return;
+    const double x = xyz[0], y = xyz[1], z = xyz[2];
     int n = ++st.nverts;
     if (!verbose) {
         vert[n - 1] = {x, y, z};  // turned after the pass, see turnvertices
@@ -195,39 +191,12 @@ void turnvertices()
         vert[i] = viewpoint(vert[i].x, vert[i].y, vert[i].z);
 }
 
-// The same for the common line "f a b c".
-bool quickface(const char* line, const char* eol, int& a, int& b, int& c)
-{
-    if (eol - line < 2 || line[1] != ' ')
-        return false;
-    const char* p2 = quickatoi(line + 2, eol, a);
-    if (!p2 || p2 == eol || *p2 != ' ')
-        return false;
-    const char* p3 = quickatoi(p2 + 1, eol, b);
-    if (!p3 || p3 == eol || *p3 != ' ')
-        return false;
-    c = fieldatoi(p3, eol);
-    return true;
-}
-
-bool readface(const char* line, const char* eol, int& a, int& b, int& c)
-{
-    if (quickface(line, eol, a, b, c))
-        return true;
-    Fields f;
-    if (!splitfields(line, eol, f))
-        return false;
-    a = fieldatoi(f.p1, f.p2);
-    b = fieldatoi(f.p2, f.p3);
-    c = fieldatoi(f.p3, eol);
-    return true;
-}
-
 void faceline(ParseState& st, const char* line, const char* eol)
 {
-    int a, b, c;
-    if (st.nfaces >= faces || !readface(line, eol, a, b, c))
+    int abc[3];
+    if (st.nfaces >= faces || !readthree(line, eol, abc, quickatoi, fieldatoi))
         return;
+    const int a = abc[0], b = abc[1], c = abc[2];
     int n = ++st.nfaces;
     face[n - 1] = {st.subobject, a, b, c};
     if (verbose)
