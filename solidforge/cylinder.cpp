@@ -22,7 +22,9 @@ void cylindervertices()
     int i = 0;
     if (base)
         vert[i++] = {0, 0, -h / 2};
-    for (int r = 0; r <= facv; ++r) {
+    // With no points a ring (fach 0) the rings hold nothing, and facv may be
+    // the largest int, which r <= facv would never pass.
+    for (int r = 0; r <= facv && fach > 0; ++r) {
         for (int t = 0; t < fach; ++t) {
             double a = (360.0 / fach) * t * (pi / 180);
             vert[i++] = {std::cos(a) * (w / 2), std::sin(a) * (d / 2), (h / facv) * r - h / 2};
@@ -44,7 +46,7 @@ void cylinderfaces()
     int k = 0;
     for (int t = 0; base && t < fach; ++t)
         face[k++] = wound(0, ringindex(0, t + 1), ringindex(0, t));
-    for (int r = 0; r < facv; ++r) {
+    for (int r = 0; r < facv && fach > 0; ++r) {
         for (int t = 0; t < fach; ++t) {
             int P = ringindex(r, t), R = ringindex(r, t + 1);
             int Q = ringindex(r + 1, t + 1), S = ringindex(r + 1, t);

@@ -22,7 +22,9 @@ void spherevertices()
     const int rings = facv - 1;
     int i = 0;
     vert[i++] = {0, 0, -h / 2};
-    for (int r = 0; r < rings; ++r) {
+    // With no points a ring (fach 0) the rings hold nothing, and there may
+    // be two billion of them.
+    for (int r = 0; r < rings && fach > 0; ++r) {
         for (int t = 0; t < fach; ++t) {
             double a = (360.0 / fach) * t * (pi / 180);
             vert[i++] = {std::cos(a) * (w / 2), std::sin(a) * (d / 2), (h / (facv - 2)) * r - h / 2};
@@ -39,7 +41,7 @@ void spherefaces()
     int k = 0;
     for (int t = 0; t < fach; ++t)
         face[k++] = {0, 0, ringindex(0, t), ringindex(0, t + 1)};
-    for (int r = 0; r < last; ++r) {
+    for (int r = 0; r < last && fach > 0; ++r) {
         for (int t = 0; t < fach; ++t) {
             int P = ringindex(r, t), R = ringindex(r, t + 1);
             int Q = ringindex(r + 1, t + 1), S = ringindex(r + 1, t);

@@ -4,6 +4,7 @@
 #include "settings.h"
 
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <map>
 #include <vector>
@@ -110,13 +111,30 @@ void buildquads(int n)
 
 }  // namespace
 
+// Rings of no points hold nothing to build, however many there are (facv
+// may then be anything up to the end of int); only the trace still tells of
+// each ring and wall.
+void traceemptywalls()
+{
+    for (int wall = 0; wall < 2; ++wall) {
+        for (int64_t r = 0; r <= facv; ++r)
+            std::cout << " X Done." << std::endl;
+        std::cout << " Y Done." << std::endl;
+    }
+}
+
 void buildwalls(int n, OuterWall outer)
 {
-    buildouterwall(n, outer);
-    buildborewall(n);
+    if (n == 0 && verbose)
+        traceemptywalls();
+    if (n > 0) {
+        buildouterwall(n, outer);
+        buildborewall(n);
+    }
     if (verbose)
         std::cout << " N Done." << std::endl << "processing mesh..." << std::endl;
-    buildquads(n);
+    if (n > 0)
+        buildquads(n);
     if (verbose)
         std::cout << "Done!" << std::endl;
 }
