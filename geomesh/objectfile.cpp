@@ -4,6 +4,8 @@
 #include "numformat.h"
 #include "outfile.h"
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -11,13 +13,23 @@ namespace {
 // A bounded staging buffer, written out in big blocks; the file's size never
 // decides the memory used.
 constexpr size_t blocksize = 1 << 20;
+// Room a line needs: its text and the scratch bytes the formatting may
+// store past the end.
 constexpr size_t linemax = 4 * numformatmax;
+
+// A number's text, kept to be copied again when the same number follows.
+struct Repeat {
+    uint64_t bits = 0;
+    int len = -1;  // none kept yet
+    char text[numformatmax];
+};
 
 struct Staging {
     OutFile out;
     std::unique_ptr<char[]> buf{new char[blocksize]};
     char* p = buf.get();
     bool ok = true;
+    Repeat lastz;
 };
 
 void drain(Staging& s)
@@ -33,6 +45,21 @@ void room(Staging& s)
         drain(s);
 }
 
+// Generated solids are ring after ring of points at one height, so a
+// vertex's z is mostly the z of the vertex before it: the same bits, the
+// same text.
+char* putrepeated(char* p, double v, Repeat& last)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    if (last.len < 0 || bits != last.bits) {
+        last.bits = bits;
+        last.len = static_cast<int>(putdouble(last.text, v) - last.text);
+    }
+    std::memcpy(p, last.text, numformatmax);
+    return p + last.len;
+}
+
 void putvertex(Staging& s, const Vertex& v)
 {
     room(s);
@@ -43,7 +70,7 @@ void putvertex(Staging& s, const Vertex& v)
     *p++ = ' ';
     p = putdouble(p, v.y);
     *p++ = ' ';
-    p = putdouble(p, v.z);
+    p = putrepeated(p, v.z, s.lastz);
     *p++ = '\n';
     s.p = p;
 }
