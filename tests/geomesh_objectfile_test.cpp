@@ -87,3 +87,16 @@ TEST(ObjectFile, UnwritablePathLeavesNothing)
     EXPECT_FALSE(writeobject(dir / "missing/folder.obj", 1));
     EXPECT_TRUE(listdir(dir.path).empty());
 }
+
+// Rings of equal height repeat a z from vertex to vertex; a repeat must give
+// the same text, and a change, even only of the sign of zero, new text.
+TEST(ObjectFile, RepeatedHeights)
+{
+    TempDir dir;
+    const double nan = std::nan("");
+    store({{1, 1, 0}, {2, 2, -0.0}, {3, 3, -0.0}, {4, 4, 0}, {5, 5, 2.5}, {6, 6, 2.5}, {7, 7, nan}, {8, 8, -nan}},
+          {});
+    ASSERT_TRUE(writeobject(dir / "rings.obj", 1));
+    EXPECT_EQ(readfile(dir / "rings.obj"),
+              "v 1 1 0\nv 2 2 -0\nv 3 3 -0\nv 4 4 0\nv 5 5 2.5\nv 6 6 2.5\nv 7 7 nan\nv 8 8 -nan\n");
+}
