@@ -1,8 +1,15 @@
-// The loader's quick field conversions against atof and atoi of the same
-// field as a C string (cut at its first NUL): the results must agree bit for
-// bit, the sign of a NaN included. The first byte chooses whether the field
-// gets the separating space in front that every field of a line has, so that
-// the quick route is taken as often as it can be; the rest is the field.
+// The loader's quick number conversions against atof and atoi of the same
+// text as a C string (cut at its first NUL): the results must agree bit for
+// bit, the sign of a NaN included.
+//
+// The first byte chooses whether the field gets the separating space in
+// front that every field of a line has, so that the quick routes are taken
+// as often as they can be; the rest is the field. The same bytes, up to the
+// first newline, also go through the parsing pass as the rest of a "v" and
+// of an "f" line, against a line split at its first three spaces with each
+// field converted by the C library.
+#include "loader.h"
+#include "mesh.h"
 #include "numparse.h"
 
 #include <cstddef>
@@ -22,38 +29,123 @@ uint64_t bits(double v)
     return b;
 }
 
+// The text in an allocation of its exact size: a read past its end is
+// caught.
+std::unique_ptr<char[]> exact(const std::string& text)
+{
+    std::unique_ptr<char[]> copy(new char[text.size()]);
+    std::memcpy(copy.get(), text.data(), text.size());
+    return copy;
+}
+
+std::string cstring(const std::string& text)
+{
+    return std::string(text.c_str());
+}
+
+[[noreturn]] void differ(const char* what, const std::string& text, const std::string& ours, const std::string& libc)
+{
+    std::fprintf(stderr, "%s(\"%s\"): ours %s, C library %s\n", what, cstring(text).c_str(), ours.c_str(), libc.c_str());
+    std::abort();
+}
+
+std::string hex(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%a", v);
+    return buf;
+}
+
+void checkfield(const std::string& text)
+{
+    auto field = exact(text);
+    const char* first = field.get();
+    const char* last = first + text.size();
+    const std::string c = cstring(text);
+
+    const double libc = std::atof(c.c_str());
+    const double quick = fieldatof(first, last);
+    if (bits(quick) != bits(libc))
+        differ("fieldatof", text, hex(quick), hex(libc));
+    const int libci = std::atoi(c.c_str());
+    const int quicki = fieldatoi(first, last);
+    if (quicki != libci)
+        differ("fieldatoi", text, std::to_string(quicki), std::to_string(libci));
+
+    // The quick routes alone read from just after the separating space and
+    // may decline; what they take must be what the library reads.
+    if (text.empty() || text[0] != ' ')
+        return;
+    double v;
+    if (const char* end = quickatof(first + 1, last, v)) {
+        if (end <= first + 1 || end > last || bits(v) != bits(libc))
+            differ("quickatof", text, hex(v), hex(libc));
+    }
+    int n;
+    if (const char* end = quickatoi(first + 1, last, n)) {
+        if (end <= first + 1 || end > last || n != libci)
+            differ("quickatoi", text, std::to_string(n), std::to_string(libci));
+    }
+}
+
+// The line split as the loader's format has it: the fields begin at the
+// first three spaces, the last runs to the end of the line.
+bool split(const std::string& line, std::string field[3])
+{
+    size_t p1 = line.find(' ');
+    size_t p2 = p1 == std::string::npos ? p1 : line.find(' ', p1 + 1);
+    size_t p3 = p2 == std::string::npos ? p2 : line.find(' ', p2 + 1);
+    if (p3 == std::string::npos)
+        return false;
+    field[0] = line.substr(p1, p2 - p1);
+    field[1] = line.substr(p2, p3 - p2);
+    field[2] = line.substr(p3);
+    return true;
+}
+
+void checkline(const std::string& line)
+{
+    auto bytes = exact(line);
+    if (!allocstore(1, 1))
+        std::abort();
+    parselines(bytes.get(), line.size());
+    std::string field[3];
+    const bool filled = split(line, field);
+    if (line[0] == 'v') {
+        if (verts != (filled ? 1 : 0) || faces != 0)
+            differ("vertex line", line, std::to_string(verts), filled ? "1" : "0");
+        if (filled) {
+            Vertex want = viewpoint(std::atof(cstring(field[0]).c_str()), std::atof(cstring(field[1]).c_str()),
+                                    std::atof(cstring(field[2]).c_str()));
+            if (std::memcmp(&vert[0], &want, sizeof want) != 0)
+                differ("vertex line", line, hex(vert[0].x) + "," + hex(vert[0].y) + "," + hex(vert[0].z),
+                       hex(want.x) + "," + hex(want.y) + "," + hex(want.z));
+        }
+    } else {
+        if (faces != (filled ? 1 : 0) || verts != 0)
+            differ("face line", line, std::to_string(faces), filled ? "1" : "0");
+        if (filled) {
+            const int a = std::atoi(cstring(field[0]).c_str()), b = std::atoi(cstring(field[1]).c_str()),
+                      c = std::atoi(cstring(field[2]).c_str());
+            if (face[0].a != a || face[0].b != b || face[0].c != c)
+                differ("face line", line,
+                       std::to_string(face[0].a) + "," + std::to_string(face[0].b) + "," + std::to_string(face[0].c),
+                       std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c));
+        }
+    }
+    freestore();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > 512)
         return 0;
-    const bool spaced = data[0] & 1;
-    const size_t len = size - 1 + spaced;
-
-    // The field alone in an allocation of its exact size: a read past its
-    // end is caught.
-    std::unique_ptr<char[]> field(new char[len]);
-    if (spaced)
-        field[0] = ' ';
-    std::memcpy(field.get() + spaced, data + 1, size - 1);
-    const char* first = field.get();
-    const char* last = first + len;
-
-    std::string text(first, len);
-    text.resize(std::strlen(text.c_str()));
-
-    double quick = fieldatof(first, last);
-    double libc = std::atof(text.c_str());
-    if (bits(quick) != bits(libc)) {
-        std::fprintf(stderr, "fieldatof(\"%s\") = %a, atof %a\n", text.c_str(), quick, libc);
-        std::abort();
-    }
-    int quicki = fieldatoi(first, last);
-    int libci = std::atoi(text.c_str());
-    if (quicki != libci) {
-        std::fprintf(stderr, "fieldatoi(\"%s\") = %d, atoi %d\n", text.c_str(), quicki, libci);
-        std::abort();
-    }
+    const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
+    checkfield((data[0] & 1 ? " " : "") + rest);
+    const std::string line = rest.substr(0, rest.find('\n'));
+    checkline("v" + line);
+    checkline("f" + line);
     return 0;
 }
