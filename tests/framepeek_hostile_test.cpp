@@ -235,6 +235,7 @@ TEST(Hostile, FiftyMegabyteIndex)
     const std::string copy = readfile(dir / "copyin.obj");
     EXPECT_EQ(copy, readfile(dir / "copypoints.obj") + "f 1 2 " + std::to_string(static_cast<int>(std::atol("99999999999999999999"))) + "\n");
     EXPECT_TRUE(readfile(dir / "in.ppm") == readfile(dir / "points.ppm"));
+    EXPECT_EQ(listdir(dir.path), (std::vector<std::string>{"copyin.obj", "copypoints.obj", "in.obj", "in.ppm", "points.obj", "points.ppm"}));
 }
 
 // A million faces, each naming at least one vertex that is not there: none
@@ -256,6 +257,7 @@ TEST(Hostile, MillionFacesNamingNoVertex)
     EXPECT_EQ(r.out, "bad.obj : Rotate Z 0 X 0 Y 0 Type 2\n3 vertices, 1000000 faces found.\n");
     EXPECT_TRUE(readfile(dir / "copybad.obj") == readfile(dir / "copypoints.obj") + text.substr(points.size()));
     EXPECT_TRUE(readfile(dir / "bad.ppm") == readfile(dir / "points.ppm"));
+    EXPECT_EQ(listdir(dir.path), (std::vector<std::string>{"bad.obj", "bad.ppm", "copybad.obj", "copypoints.obj", "points.obj", "points.ppm"}));
 }
 
 // Coordinates at and beyond the largest double. A point that far out turns
@@ -354,6 +356,7 @@ TEST(Hostile, AnglesAtTheEdgesOfInt)
         EXPECT_EQ(image.substr(0, header.size()), header);
         EXPECT_NE(image.find("\x80\x80\x80"), std::string::npos);  // a grey grid line
         EXPECT_NE(image.find(std::string("\x00\x00\xff", 3)), std::string::npos);  // a blue marker
+        EXPECT_EQ(listdir(dir.path), (std::vector<std::string>{"copygear.obj", "gear.obj", "gear.ppm"}));
     }
 }
 
