@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 namespace {
 
@@ -123,6 +124,18 @@ const Shape shapes[] = {
     {"tube", mktube},
 };
 
+// The store is allocated without exceptions; the small tables a builder
+// keeps beside it are not, so running out of memory there ends the run the
+// same way.
+Build buildsafely(Build (*build)())
+{
+    try {
+        return build();
+    } catch (const std::bad_alloc&) {
+        return Build::nomemory;
+    }
+}
+
 int fail(const std::string& message)
 {
     std::cerr << message << std::endl;
@@ -153,7 +166,7 @@ int solidforge(int argc, char** argv)
         if (shapename != shape.name)
             continue;
         stagestart();
-        Build built = shape.build();
+        Build built = buildsafely(shape.build);
         stagestop("build");
         switch (built) {
         case Build::badcounts:
