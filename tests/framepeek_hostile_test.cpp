@@ -33,7 +33,7 @@ using namespace std::string_literals;
 
 const std::string viewer = FRAMEPEEK_BIN;
 const std::string solidforge = SOLIDFORGE_BIN;
-const std::string header = "P6\n800 600\n255\n";
+const std::string& header = ppmheader;
 constexpr size_t imagesize = 1440015;
 
 // Every angle 0 and no perspective: what is read is, to the last few bits,
@@ -97,20 +97,6 @@ std::string expectedcopy(const std::string& text, const std::vector<std::string>
         points += "v " + format(r.x) + " " + format(r.y) + " " + format(r.z) + "\n";
     }
     return points + facelines;
-}
-
-struct Rgb {
-    unsigned char r, g, b;
-};
-
-void paint(std::string& image, double x1, double y1, double x2, double y2, Rgb c)
-{
-    stepline(x1, y1, x2, y2, [&image, c](int px, int py) {
-        size_t at = header.size() + (static_cast<size_t>(300 - py) * 800 + (px + 400)) * 3;
-        image[at] = static_cast<char>(c.r);
-        image[at + 1] = static_cast<char>(c.g);
-        image[at + 2] = static_cast<char>(c.b);
-    });
 }
 
 void makegear(const std::string& dir)
@@ -291,7 +277,7 @@ TEST(Hostile, CoordinatesAtTheEdgesOfDouble)
         std::string want = emptypicture(with(c.options, {"-render"}));
         if (c.firstedge) {
             Vertex a = rotate(10.5, 10.5, 0, 0, 0, 0), b = rotate(40.5, 20.5, 0, 0, 0, 0);
-            paint(want, a.x, a.y, b.x, b.y, {0, 0, 255});
+            paintline(want, a.x, a.y, b.x, b.y, {0, 0, 255});
         }
         EXPECT_TRUE(readfile(dir / "in.ppm") == want);
         EXPECT_EQ(listdir(dir.path), (std::vector<std::string>{"copyin.obj", "in.obj", "in.ppm"}));

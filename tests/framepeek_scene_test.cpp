@@ -23,20 +23,10 @@ namespace {
 
 const std::string solidforge = SOLIDFORGE_BIN;
 const std::string viewer = FRAMEPEEK_BIN;
-const std::string header = "P6\n800 600\n255\n";
+const std::string& header = ppmheader;
 const std::vector<std::string> roadgear = {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-s", "8"};
 
-struct Rgb {
-    unsigned char r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-
 const Rgb cream{255, 255, 192}, silver{192, 192, 192}, grey{128, 128, 128}, slate{64, 64, 64}, blue{0, 0, 255};
-
-std::ostream& operator<<(std::ostream& os, const Rgb& c)
-{
-    return os << int(c.r) << "," << int(c.g) << "," << int(c.b);
-}
 
 Rgb pixelat(const std::string& image, int col, int row)
 {
@@ -97,16 +87,6 @@ std::string copytext(const std::vector<Vertex>& points, const std::string& facel
         out += " " + std::string(buf, putdouble(buf, p.z)) + "\n";
     }
     return out + facelines;
-}
-
-void paintline(std::string& image, double x1, double y1, double x2, double y2, Rgb c)
-{
-    stepline(x1, y1, x2, y2, [&image, c](int px, int py) {
-        size_t at = header.size() + (static_cast<size_t>(300 - py) * 800 + (px + 400)) * 3;
-        image[at] = static_cast<char>(c.r);
-        image[at + 1] = static_cast<char>(c.g);
-        image[at + 2] = static_cast<char>(c.b);
-    });
 }
 
 void paintgrid(std::string& image, const View& view)

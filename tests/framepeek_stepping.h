@@ -6,6 +6,9 @@
 #include "polar.h"
 
 #include <cmath>
+#include <cstddef>
+#include <ostream>
+#include <string>
 
 // Calls put(px, py) for every step of the line from (x1, y1) to (x2, y2),
 // given in model units, whose pixel lies in the frame.
@@ -37,4 +40,29 @@ void stepline(double x1, double y1, double x2, double y2, Put put)
         for (double t = 0; t <= length; t++)
             add(X1 + std::cos(theta * pi / 180) * t, Y1 + std::sin(theta * pi / 180) * t);
     }
+}
+
+// The bytes of a whole PPM image as the viewer writes it: header, then rows.
+inline const std::string ppmheader = "P6\n800 600\n255\n";
+
+struct Rgb {
+    unsigned char r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Rgb& c)
+{
+    return os << int(c.r) << "," << int(c.g) << "," << int(c.b);
+}
+
+// Paints the stepped line into `image` (header included), as the reference
+// for the viewer's own drawing.
+inline void paintline(std::string& image, double x1, double y1, double x2, double y2, Rgb c)
+{
+    stepline(x1, y1, x2, y2, [&image, c](int px, int py) {
+        size_t at = ppmheader.size() + (static_cast<size_t>(300 - py) * 800 + (px + 400)) * 3;
+        image[at] = static_cast<char>(c.r);
+        image[at + 1] = static_cast<char>(c.g);
+        image[at + 2] = static_cast<char>(c.b);
+    });
 }

@@ -64,8 +64,6 @@ TEST(Cli, RunsThatStopWithAnError)
         std::vector<std::string> args;
         const char* err;
     };
-    const std::string dims = "Error : Check dimensions\n";
-    const std::string facets = "Error : Check Facets, Teeth\n";
     const Case cases[] = {
         {"no dimensions", {"sphere"}, "Error : Check dimensions\n"},
         {"no facets", {"sphere", "-w", "20", "-d", "20", "-h", "30"}, "Error : Check Facets, Teeth\n"},
