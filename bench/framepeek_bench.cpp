@@ -1,7 +1,7 @@
 // Loading, drawing and writing the biggest gear users make (20,000 teeth,
 // 62 layers: 5,040,000 vertices, 10,080,000 faces, an object file of about
 // 390 MB), stage by stage. The file is made once by the built solidforge.
-#include "driver.h"
+#include "copyfile.h"
 #include "loader.h"
 #include "mesh.h"
 #include "raster.h"
@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+
+using namespace framepeek;
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+using namespace solidforge;
+
 namespace {
 
 void referencegear()

@@ -1,13 +1,14 @@
 #include "driver.h"
 
 #include "loader.h"
-#include "objectfile.h"
 #include "scene.h"
 #include "settings.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+
+namespace framepeek {
 
 namespace {
 
@@ -86,21 +87,7 @@ int fail(const std::string& message)
 
 }  // namespace
 
-std::string copyname(const std::string& name)
-{
-    return "copy" + name;
-}
-
-int saveobject(std::string name)
-{
-    const std::string copy = copyname(name);
-    if (writeobject(copy, 0))
-        return 1;
-    std::cerr << "Warning : Cannot write " << copy << std::endl;
-    return 0;
-}
-
-int framepeek(int argc, char** argv)
+int run(int argc, char** argv)
 {
     if (argc > 1)
         scan(argc, argv);
@@ -130,3 +117,5 @@ int framepeek(int argc, char** argv)
     }
     return status;
 }
+
+}  // namespace framepeek

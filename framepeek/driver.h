@@ -4,13 +4,8 @@
 
 #include <string>
 
-int framepeek(int argc, char** argv);
+namespace framepeek {
 
-// The copy object file for an input name: "copy" in front of the whole name,
-// directory part and all.
-std::string copyname(const std::string& name);
+int run(int argc, char** argv);
 
-// Writes the store, as the loader left it, to copyname(name), with the
-// file's 1-based faces as they stand. Returns 1 when the file was written
-// whole; 0, after a warning, when it could not be (the old file then stays).
-int saveobject(std::string name);
+}  // namespace framepeek

@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace framepeek {
+
 namespace {
 
 // A whole file in memory, read once; both passes run over these bytes.
@@ -329,3 +331,5 @@ Load loadobject(const std::string& name)
     release(bytes);
     return result;
 }
+
+}  // namespace framepeek

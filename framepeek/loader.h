@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+namespace framepeek {
+
 // What became of a load.
 enum class Load {
     done,        // the store holds what the file held (nothing when no name was given)
@@ -43,3 +45,5 @@ void parselines(const char* data, size_t len);
 // The whole load of `name`: counting pass, count line (unless quiet),
 // allocation, parsing pass, with the verbose trace.
 Load loadobject(const std::string& name);
+
+}  // namespace framepeek

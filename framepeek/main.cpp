@@ -2,5 +2,5 @@
 
 int main(int argc, char** argv)
 {
-    return framepeek(argc, argv);
+    return framepeek::run(argc, argv);
 }

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+namespace framepeek {
+
 namespace {
 
 // Longest number text the quick route is trusted with; longer digit strings
@@ -170,3 +172,5 @@ const char* quickatoi(const char* p, const char* last, int& value)
     const char* s = quickstart(p - 1, last, false);
     return s ? shortinteger(s, last, value) : nullptr;
 }
+
+}  // namespace framepeek

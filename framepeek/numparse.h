@@ -4,6 +4,8 @@
 // number, as it would end the C string.
 #pragma once
 
+namespace framepeek {
+
 // atof of the text [first, last).
 double fieldatof(const char* first, const char* last);
 
@@ -17,3 +19,5 @@ int fieldatoi(const char* first, const char* last);
 // number whose text ends at a space has taken its field whole.
 const char* quickatof(const char* p, const char* last, double& value);
 const char* quickatoi(const char* p, const char* last, int& value);
+
+}  // namespace framepeek

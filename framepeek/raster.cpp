@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace framepeek {
+
 int buflen = framewidth * frameheight * 3;
 unsigned char* outbuff = nullptr;
 
@@ -241,3 +243,5 @@ int drawpoly(double x1, double y1, double x2, double y2, double x3, double y3, s
     drawline(x3, y3, x1, y1, colour);
     return 0;
 }
+
+}  // namespace framepeek

@@ -9,6 +9,8 @@
 
 #include <string_view>
 
+namespace framepeek {
+
 constexpr int framewidth = 800;
 constexpr int frameheight = 600;
 
@@ -49,3 +51,5 @@ int drawrect(double x, double y, double w, double h, const Colour& colour);
 
 // The outline of the triangle 1, 2, 3: edges 1-2, 2-3, 3-1.
 int drawpoly(double x1, double y1, double x2, double y2, double x3, double y3, std::string_view colour);
+
+}  // namespace framepeek

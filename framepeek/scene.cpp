@@ -1,6 +1,6 @@
 #include "scene.h"
 
-#include "driver.h"
+#include "copyfile.h"
 #include "loader.h"
 #include "mesh.h"
 #include "outfile.h"
@@ -12,6 +12,8 @@
 #include <iostream>
 #include <new>
 #include <string_view>
+
+namespace framepeek {
 
 namespace {
 
@@ -145,3 +147,5 @@ Scene compose()
         std::cout << "Done!" << std::endl;
     return written ? Scene::done : Scene::nowrite;
 }
+
+}  // namespace framepeek

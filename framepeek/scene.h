@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace framepeek {
+
 // What became of the picture.
 enum class Scene {
     done,        // the image was written
@@ -36,3 +38,5 @@ bool writeimage(const std::string& name);
 // The whole composition: frame buffer, copy object file, drawing, image,
 // release of the store, "Done!" when verbose.
 Scene compose();
+
+}  // namespace framepeek

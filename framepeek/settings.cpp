@@ -1,5 +1,10 @@
 #include "settings.h"
 
+#include "mesh.h"
+#include "raster.h"
+
+namespace framepeek {
+
 std::string filename;
 double rotz = 45.0;
 double rotx = 33.0;
@@ -8,3 +13,30 @@ double perspective = 1500.0;
 int rt = 1;
 bool verbose = false;
 bool quiet = false;
+
+namespace {
+
+// The settings as they stood before main, taken once the definitions above
+// have run (they come first in this file).
+struct Snapshot {
+    std::string filename;
+    double rotz, rotx, roty, perspective;
+    int rt;
+    bool verbose, quiet;
+};
+
+const Snapshot initial = {filename, rotz, rotx, roty, perspective, rt, verbose, quiet};
+
+}  // namespace
+
+void restart()
+{
+    const Snapshot& s = initial;
+    filename = s.filename, rotz = s.rotz, rotx = s.rotx, roty = s.roty;
+    perspective = s.perspective, rt = s.rt, verbose = s.verbose, quiet = s.quiet;
+    freestore();
+    delete[] outbuff;
+    outbuff = nullptr;
+}
+
+}  // namespace framepeek

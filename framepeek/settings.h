@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace framepeek {
+
 extern std::string filename;  // ""      -f       object file to read; also names the copy and the image
 extern double rotz;           // 45      -z       turn about the z axis, applied first
 extern double rotx;           // 33      -x       turn about the x axis, applied second
@@ -12,3 +14,10 @@ extern double perspective;    // 1500    -p       viewing distance of the perspe
 extern int rt;                // 1       -wire 2, -render 3: render type, the colours of the face edges
 extern bool verbose;          // false   -v       trace every vertex, face and marker, and "Done!"
 extern bool quiet;            // false   -q       no status line and no count line
+
+// Puts every setting back to its initial value above, empties the mesh store
+// and releases the frame buffer: for tests and fuzzers that run the viewer
+// more than once in one process.
+void restart();
+
+}  // namespace framepeek

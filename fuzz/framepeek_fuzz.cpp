@@ -13,7 +13,7 @@
 // copy and the image are formatted without touching the disk. The background
 // is painted once and copied in before each run: painting it afresh, with
 // every comparison of its loop traced, would take most of the fuzzer's time.
-#include "driver.h"
+#include "copyfile.h"
 #include "loader.h"
 #include "mesh.h"
 #include "outfile.h"
@@ -30,6 +30,8 @@
 #include <iostream>
 #include <limits>
 #include <streambuf>
+
+using namespace framepeek;
 
 namespace {
 

@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 
+using namespace framepeek;
+
 namespace {
 
 uint64_t bits(double v)

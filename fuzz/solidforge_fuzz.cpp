@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace solidforge;
+
 namespace {
 
 struct Discard : std::streambuf {
@@ -77,6 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     argv.push_back(nullptr);
     restore(initial);
     freestore();
-    solidforge(static_cast<int>(words.size()), argv.data());
+    run(static_cast<int>(words.size()), argv.data());
     return 0;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace solidforge {
+
 // What a builder made of the settings it was given.
 enum class Build {
     done,       // the store holds the solid
@@ -27,3 +29,5 @@ inline int64_t countproduct(int64_t a, int64_t b)
     int64_t r;
     return __builtin_mul_overflow(a, b, &r) ? INT64_MAX : r;
 }
+
+}  // namespace solidforge

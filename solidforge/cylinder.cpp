@@ -9,6 +9,8 @@
 #include <cmath>
 #include <iostream>
 
+namespace solidforge {
+
 namespace {
 
 // Index of point t of ring r; the bottom centre, if any, comes first.
@@ -76,3 +78,5 @@ Build mkcylinder()
     cylinderfaces();
     return Build::done;
 }
+
+}  // namespace solidforge

@@ -11,6 +11,8 @@
 #include <iostream>
 #include <new>
 
+namespace solidforge {
+
 namespace {
 
 // One command-line flag: a value flag names the setting its next argument
@@ -149,7 +151,7 @@ int saveobject(std::string name)
     return writeobject(name, 1) ? 1 : 0;
 }
 
-int solidforge(int argc, char** argv)
+int run(int argc, char** argv)
 {
     if (argc < 2) {
         usage(argc > 0 ? argv[0] : "");
@@ -183,3 +185,5 @@ int solidforge(int argc, char** argv)
     }
     return fail("Error : Unknown shape " + shapename);
 }
+
+}  // namespace solidforge

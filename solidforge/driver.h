@@ -4,8 +4,12 @@
 
 #include <string>
 
-int solidforge(int argc, char** argv);
+namespace solidforge {
+
+int run(int argc, char** argv);
 
 // Writes the store to `name`, faces turned 1-based. Returns 1 when the file
 // was written whole, 0 when it could not be (the old file then stays).
 int saveobject(std::string name);
+
+}  // namespace solidforge

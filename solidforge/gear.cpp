@@ -9,6 +9,8 @@
 #include <cmath>
 #include <iostream>
 
+namespace solidforge {
+
 namespace {
 
 double depth;  // tooth depth of the current build
@@ -65,3 +67,5 @@ Build mkgear()
     buildwalls(2 * teeth, {ringoffset, toothpoint});
     return Build::done;
 }
+
+}  // namespace solidforge

@@ -2,5 +2,5 @@
 
 int main(int argc, char** argv)
 {
-    return solidforge(argc, argv);
+    return solidforge::run(argc, argv);
 }

@@ -1,5 +1,9 @@
 #include "settings.h"
 
+#include "mesh.h"
+
+namespace solidforge {
+
 double w = 0;
 double h = 0;
 double d = 0;
@@ -18,3 +22,34 @@ bool base = false;
 bool verbose = false;
 bool quiet = false;
 std::string filnam;
+
+namespace {
+
+// The settings as they stood before main, taken once the definitions above
+// have run (they come first in this file).
+struct Snapshot {
+    double w, h, d;
+    int facv, fach, teeth;
+    double pitch, shaft;
+    int spattern;
+    double spratio;
+    bool uppers, lowers, inverse, cap, base, verbose, quiet;
+    std::string filnam;
+};
+
+const Snapshot initial = {w, h, d, facv, fach, teeth, pitch, shaft, spattern, spratio,
+                          uppers, lowers, inverse, cap, base, verbose, quiet, filnam};
+
+}  // namespace
+
+void restart()
+{
+    const Snapshot& s = initial;
+    w = s.w, h = s.h, d = s.d, facv = s.facv, fach = s.fach, teeth = s.teeth;
+    pitch = s.pitch, shaft = s.shaft, spattern = s.spattern, spratio = s.spratio;
+    uppers = s.uppers, lowers = s.lowers, inverse = s.inverse, cap = s.cap, base = s.base;
+    verbose = s.verbose, quiet = s.quiet, filnam = s.filnam;
+    freestore();
+}
+
+}  // namespace solidforge

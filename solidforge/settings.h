@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace solidforge {
+
 extern double w;         // 0      -w   width, the extent along x
 extern double h;         // 0      -h   height, the extent along z
 extern double d;         // 0      -d   depth, the extent along y
@@ -22,3 +24,10 @@ extern bool base;        // false  -b   close the cylinder's bottom
 extern bool verbose;     // false  -v   trace the tube and gear builders
 extern bool quiet;       // false  -q   silences nothing; only meets -v in a warning
 extern std::string filnam;  // ""  shape name + ".obj", the file written
+
+// Puts every setting back to its initial value above and empties the mesh
+// store: for tests and fuzzers that run the generator more than once in one
+// process.
+void restart();
+
+}  // namespace solidforge

@@ -4,9 +4,13 @@
 
 #include <climits>
 
+namespace solidforge {
+
 Build sizestore(int64_t nverts, int64_t nfaces)
 {
     if (nverts < 0 || nfaces < 0 || nverts > INT_MAX || nfaces > INT_MAX)
         return Build::badcounts;
     return allocstore(nverts, nfaces) ? Build::done : Build::nomemory;
 }
+
+}  // namespace solidforge

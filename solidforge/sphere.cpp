@@ -9,6 +9,8 @@
 #include <cmath>
 #include <iostream>
 
+namespace solidforge {
+
 namespace {
 
 // Index of point t of ring r; the bottom pole sits before ring 0.
@@ -70,3 +72,5 @@ Build mksphere()
     spherefaces();
     return Build::done;
 }
+
+}  // namespace solidforge

@@ -7,6 +7,8 @@
 
 #include <iostream>
 
+namespace solidforge {
+
 namespace {
 
 // Only the pattern -1 turns the outer wall, the same for every ring.
@@ -36,3 +38,5 @@ Build mktube()
     buildwalls(fach, {outerturn, outerpoint});
     return Build::done;
 }
+
+}  // namespace solidforge

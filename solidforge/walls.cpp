@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+namespace solidforge {
+
 namespace {
 
 // Rings whose offsets are equal have equal angles, so the cosines and sines
@@ -138,3 +140,5 @@ void buildwalls(int n, OuterWall outer)
     if (verbose)
         std::cout << "Done!" << std::endl;
 }
+
+}  // namespace solidforge

@@ -6,6 +6,8 @@
 
 #include "mesh.h"
 
+namespace solidforge {
+
 // The cosine and sine of a point's angle.
 struct Direction {
     double c;
@@ -23,3 +25,5 @@ struct OuterWall {
 // Fills the store, already sized for n points a ring, with both walls and
 // their faces, tracing each step under `verbose`.
 void buildwalls(int n, OuterWall outer);
+
+}  // namespace solidforge

@@ -3,7 +3,7 @@
 // byte, a folder where the copy goes, and every cut-off piece of a good file.
 // Each run must end, say what went wrong, and leave every file either whole
 // and new or exactly as it was.
-#include "driver.h"
+#include "copyfile.h"
 #include "framepeek_stepping.h"
 #include "loader.h"
 #include "mesh.h"
@@ -26,6 +26,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
+
+using namespace framepeek;
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace framepeek;
+
 namespace {
 
 using namespace std::string_literals;

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+using namespace framepeek;
+
 namespace {
 
 using Pixel = std::pair<int, int>;  // px, py

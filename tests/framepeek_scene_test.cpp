@@ -2,6 +2,7 @@
 // folder: the road example's gear in each render type against a reference
 // drawn by the plain stepping, and pixels whose colour follows from the
 // geometry alone.
+#include "copyfile.h"
 #include "driver.h"
 #include "framepeek_stepping.h"
 #include "loader.h"
@@ -18,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+using namespace framepeek;
 
 namespace {
 

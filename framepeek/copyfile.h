@@ -1,0 +1,19 @@
+// The copy object file: the store as the loader left it (turned, corrected
+// for perspective, faces 1-based as read) written back out beside the input.
+#pragma once
+
+#include <string>
+
+namespace framepeek {
+
+// "copy" in front of the whole name, directory part and all: models/gear.obj
+// gives copymodels/gear.obj, a path that exists only if such a folder does.
+// Kept so because scripts look for the copy under exactly this name.
+std::string copyname(const std::string& name);
+
+// Writes the store to copyname(name), the file's 1-based faces as they
+// stand. Returns 1 when the file was written whole; 0, after a warning, when
+// it could not be (the old file then stays).
+int saveobject(std::string name);
+
+}  // namespace framepeek
