@@ -5,6 +5,7 @@
 // and new or exactly as it was.
 #include "copyfile.h"
 #include "framepeek_stepping.h"
+#include "freshrun.h"
 #include "loader.h"
 #include "mesh.h"
 #include "outfile.h"
@@ -28,6 +29,8 @@
 #include <vector>
 
 using namespace framepeek;
+
+using Hostile = FreshRun<framepeek::restart>;
 
 namespace {
 
@@ -111,7 +114,7 @@ void makegear(const std::string& dir)
 // The limit falls on the copy's last byte, between the two files, and on
 // the picture's last byte. Each file is then either the complete new one or
 // the good one an earlier run left, never a piece of the new one.
-TEST(Hostile, FullDiskAtTheLastByte)
+TEST_F(Hostile, FullDiskAtTheLastByte)
 {
     TempDir fresh;
     makegear(fresh.path);
@@ -155,7 +158,7 @@ TEST(Hostile, FullDiskAtTheLastByte)
 }
 
 // The copy's failure is only a warning: the picture is still drawn whole.
-TEST(Hostile, CopyNameTakenByAFolder)
+TEST_F(Hostile, CopyNameTakenByAFolder)
 {
     TempDir fresh, dir;
     makegear(fresh.path);
@@ -173,7 +176,7 @@ TEST(Hostile, CopyNameTakenByAFolder)
 
 // Files no producer of object files would write. None holds a face, so the
 // picture is that of no mesh.
-TEST(Hostile, FilesThatAreNoObjectFile)
+TEST_F(Hostile, FilesThatAreNoObjectFile)
 {
     const size_t big = 50u << 20;
     struct Case {
@@ -210,7 +213,7 @@ TEST(Hostile, FilesThatAreNoObjectFile)
 
 // A face line that ends the file without a newline and whose last index has
 // 50 MB of digits: atoi's saturated long, cut to an int, names no vertex.
-TEST(Hostile, FiftyMegabyteIndex)
+TEST_F(Hostile, FiftyMegabyteIndex)
 {
     TempDir dir;
     const std::string points = "v 10.5 10.5 0\nv 40.5 10.5 0\nv 10.5 40.5 0\n";
@@ -228,7 +231,7 @@ TEST(Hostile, FiftyMegabyteIndex)
 
 // A million faces, each naming at least one vertex that is not there: none
 // is drawn, every one is carried by the copy as read.
-TEST(Hostile, MillionFacesNamingNoVertex)
+TEST_F(Hostile, MillionFacesNamingNoVertex)
 {
     const std::string points = "v 10 10 0\nv 20 10 0\nv 10 20 0\n";
     const char* const bad[] = {"0 1 2", "1 2 4", "-1 2 3", "2 3 2147483647", "3 -2147483648 1", "4 4 4", "1 0 3", "-3 -2 -1"};
@@ -252,7 +255,7 @@ TEST(Hostile, MillionFacesNamingNoVertex)
 // into infinities and NaNs on its way through the polar form, so no edge
 // that touches it sets a pixel; edges between sound corners are drawn as
 // usual, in the front colour, since the face's area is then NaN.
-TEST(Hostile, CoordinatesAtTheEdgesOfDouble)
+TEST_F(Hostile, CoordinatesAtTheEdgesOfDouble)
 {
     struct Case {
         const char* name;
@@ -292,7 +295,7 @@ TEST(Hostile, CoordinatesAtTheEdgesOfDouble)
 // of 1e-14 in the z of every grid point, which is enough to throw each one
 // beyond 1e280, and the lines between them all pass far from the frame.
 // Either way the picture is the bare background.
-TEST(Hostile, PerspectiveAtTheEdges)
+TEST_F(Hostile, PerspectiveAtTheEdges)
 {
     const std::string text = "v 10 20 150\nv 20 20 150\nv 10 30 150\nf 1 2 3\nf 3 2 1\n";
     for (const char* distance : {"-1e-300", "nan", "inf", "-inf"}) {
@@ -315,7 +318,7 @@ TEST(Hostile, PerspectiveAtTheEdges)
 
 // Angles at the ends of int, and one beyond it that atoi cuts to an int:
 // the status line shows them as read, and the run draws and writes as usual.
-TEST(Hostile, AnglesAtTheEdgesOfInt)
+TEST_F(Hostile, AnglesAtTheEdgesOfInt)
 {
     struct Case {
         std::vector<std::string> options;
@@ -353,7 +356,7 @@ TEST(Hostile, AnglesAtTheEdgesOfInt)
 // lines the piece holds whole are loaded as in the whole file; the cut line
 // at most adds one record. Under the address sanitizer any read past a
 // piece's end fails the test.
-TEST(Hostile, EveryPrefixOfAnObjectFile)
+TEST_F(Hostile, EveryPrefixOfAnObjectFile)
 {
     TempDir dir;
     ASSERT_EQ(run(solidforge, {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "4", "-fv", "1", "-s", "8"}, dir.path).status, 0);

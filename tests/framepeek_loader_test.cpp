@@ -1,5 +1,6 @@
 // The loader in-process: the kinds of line it meets in object files of this
 // system and of other producers, markers, the counts and the trace.
+#include "freshrun.h"
 #include "loader.h"
 #include "mesh.h"
 #include "polar.h"
@@ -13,6 +14,8 @@
 #include <vector>
 
 using namespace framepeek;
+
+using Loader = FreshRun<framepeek::restart>;
 
 namespace {
 
@@ -64,7 +67,7 @@ std::vector<Tri> storedfaces()
 
 }  // namespace
 
-TEST(Loader, LineKinds)
+TEST_F(Loader, LineKinds)
 {
     struct Case {
         const char* name;
@@ -107,7 +110,7 @@ TEST(Loader, LineKinds)
     }
 }
 
-TEST(Loader, VerboseTrace)
+TEST_F(Loader, VerboseTrace)
 {
     rotz = rotx = roty = 0;
     verbose = true;
@@ -131,7 +134,7 @@ TEST(Loader, VerboseTrace)
     EXPECT_EQ(storedfaces(), (std::vector<Tri>{{3, 1, 4, 5}}));
 }
 
-TEST(Loader, QuietHasNoCountLine)
+TEST_F(Loader, QuietHasNoCountLine)
 {
     quiet = true;
     Loaded l = loadtext("v 1 2 3\n");
@@ -139,7 +142,7 @@ TEST(Loader, QuietHasNoCountLine)
     EXPECT_EQ(verts, 1);
 }
 
-TEST(Loader, WhatCannotBeRead)
+TEST_F(Loader, WhatCannotBeRead)
 {
     TempDir dir;
     struct Case {
@@ -161,7 +164,7 @@ TEST(Loader, WhatCannotBeRead)
     }
 }
 
-TEST(Loader, Perspective)
+TEST_F(Loader, Perspective)
 {
     struct Case {
         const char* name;

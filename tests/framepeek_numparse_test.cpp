@@ -1,7 +1,9 @@
 // The field conversions against the C library on the field's own text.
+#include "freshrun.h"
 #include "loader.h"
 #include "mesh.h"
 #include "numparse.h"
+#include "settings.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 #include <vector>
 
 using namespace framepeek;
+
+using Numparse = FreshRun<framepeek::restart>;
 
 namespace {
 
@@ -71,13 +75,13 @@ const std::string wholefields[] = {
 
 }  // namespace
 
-TEST(Numparse, RealFieldsAsAtofReadsThem)
+TEST_F(Numparse, RealFieldsAsAtofReadsThem)
 {
     for (const std::string& field : realfields)
         expectsamedouble(field);
 }
 
-TEST(Numparse, WholeFieldsAsAtoiReadsThem)
+TEST_F(Numparse, WholeFieldsAsAtoiReadsThem)
 {
     for (const std::string& field : wholefields)
         EXPECT_EQ(quickatoi(field), catoi(field)) << "field [" << field << "]";
@@ -85,7 +89,7 @@ TEST(Numparse, WholeFieldsAsAtoiReadsThem)
 
 // A field ends where the line's next field begins: white space after it
 // must not let the C library read on.
-TEST(Numparse, NoReadPastTheField)
+TEST_F(Numparse, NoReadPastTheField)
 {
     const std::string line = " \n 42 17";
     const char* f = line.data();
@@ -95,7 +99,7 @@ TEST(Numparse, NoReadPastTheField)
     EXPECT_EQ(fieldatoi(f + 2, f + 4), 4);
 }
 
-TEST(Numparse, RandomDecimalsAsAtofReadsThem)
+TEST_F(Numparse, RandomDecimalsAsAtofReadsThem)
 {
     std::mt19937_64 gen(11);
     std::uniform_int_distribution<int> ndigits(1, 40), shortdigits(1, 17), digit(0, 9), shape(0, 3);
@@ -115,7 +119,7 @@ TEST(Numparse, RandomDecimalsAsAtofReadsThem)
     }
 }
 
-TEST(Numparse, RandomIntegersAsAtoiReadsThem)
+TEST_F(Numparse, RandomIntegersAsAtoiReadsThem)
 {
     std::mt19937_64 gen(5);
     std::uniform_int_distribution<int> ndigits(1, 22), digit(0, 9), sign(0, 1);
@@ -149,7 +153,7 @@ bool referencesplit(const std::string& line, std::string fields[3])
 // Whole lines through the parsing pass, which reads the common lines in the
 // same pass that finds their spaces, against splitting first and converting
 // each field with the C library.
-TEST(Numparse, LinesAsTheSplitAndTheCLibraryReadThem)
+TEST_F(Numparse, LinesAsTheSplitAndTheCLibraryReadThem)
 {
     std::mt19937_64 gen(17);
     std::uniform_int_distribution<size_t> real(0, std::size(realfields) - 1), whole(0, std::size(wholefields) - 1);

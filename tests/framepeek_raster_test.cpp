@@ -1,8 +1,10 @@
 // The frame buffer's pixel mapping, the colours, and the lines as their
 // stepping sets them, far ends and infinite ends included.
 #include "framepeek_stepping.h"
+#include "freshrun.h"
 #include "polar.h"
 #include "raster.h"
+#include "settings.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,8 @@
 #include <vector>
 
 using namespace framepeek;
+
+using Raster = FreshRun<framepeek::restart>;
 
 namespace {
 
@@ -84,12 +88,12 @@ void expectstepped(double x1, double y1, double x2, double y2)
 
 }  // namespace
 
-TEST(Raster, BufferHoldsTheFrame)
+TEST_F(Raster, BufferHoldsTheFrame)
 {
     EXPECT_EQ(buflen, 1440000);
 }
 
-TEST(Raster, PixelOffsets)
+TEST_F(Raster, PixelOffsets)
 {
     struct Case {
         int px, py;
@@ -112,7 +116,7 @@ TEST(Raster, PixelOffsets)
     }
 }
 
-TEST(Raster, PixelTakesTheLowByte)
+TEST_F(Raster, PixelTakesTheLowByte)
 {
     clearframe();
     drawpix(0, 0, 257, -1, 512 + 7);
@@ -121,7 +125,7 @@ TEST(Raster, PixelTakesTheLowByte)
     EXPECT_EQ(outbuff[721202], 7);
 }
 
-TEST(Raster, ColourNames)
+TEST_F(Raster, ColourNames)
 {
     struct Case {
         const char* name;
@@ -144,7 +148,7 @@ TEST(Raster, ColourNames)
     }
 }
 
-TEST(Raster, UnknownColourDrawsNothing)
+TEST_F(Raster, UnknownColourDrawsNothing)
 {
     clearframe();
     for (const char* name : {"Red", "gray", "", "red "})
@@ -152,7 +156,7 @@ TEST(Raster, UnknownColourDrawsNothing)
     EXPECT_TRUE(touchedbytes().empty());
 }
 
-TEST(Raster, LinesByCase)
+TEST_F(Raster, LinesByCase)
 {
     struct Case {
         const char* name;
@@ -179,7 +183,7 @@ TEST(Raster, LinesByCase)
     }
 }
 
-TEST(Raster, DiagonalStepsOnePixelLength)
+TEST_F(Raster, DiagonalStepsOnePixelLength)
 {
     clearframe();
     drawline(0, 0, 10, 10, "red");
@@ -196,7 +200,7 @@ TEST(Raster, DiagonalStepsOnePixelLength)
     EXPECT_TRUE(down.count({0, 0}));
 }
 
-TEST(Raster, RectangleAndTriangleOutlines)
+TEST_F(Raster, RectangleAndTriangleOutlines)
 {
     clearframe();
     drawrect(-1, -1, 2, 2, "blue");
@@ -218,7 +222,7 @@ TEST(Raster, RectangleAndTriangleOutlines)
 
 // Lines crossing the frame from far outside, cut by the frame's edges,
 // against the plain stepping.
-TEST(Raster, FarLinesSetWhatTheSteppingSets)
+TEST_F(Raster, FarLinesSetWhatTheSteppingSets)
 {
     std::mt19937_64 gen(3);
     std::uniform_real_distribution<double> near(-160, 160), far(-4000, 4000), tiny(-0.4, 0.4);
@@ -240,7 +244,7 @@ TEST(Raster, FarLinesSetWhatTheSteppingSets)
     }
 }
 
-TEST(Raster, InfiniteAndHugeEnds)
+TEST_F(Raster, InfiniteAndHugeEnds)
 {
     const double inf = INFINITY;
     struct Case {
@@ -275,7 +279,7 @@ TEST(Raster, InfiniteAndHugeEnds)
 
 // Short edges that start or pass on whole pixel coordinates, where the
 // truncation of a step hangs on the last bit of the direction.
-TEST(Raster, ShortLinesThroughWholePixels)
+TEST_F(Raster, ShortLinesThroughWholePixels)
 {
     clearframe();
     for (int i = -6; i <= 6; ++i)
@@ -290,7 +294,7 @@ TEST(Raster, ShortLinesThroughWholePixels)
 
 // A start 10^15 units out: the frame is crossed some 4 * 10^15 steps in,
 // at coordinates that round to half pixels.
-TEST(Raster, FarStartCrossesTheFrameWhereTheSteppingDoes)
+TEST_F(Raster, FarStartCrossesTheFrameWhereTheSteppingDoes)
 {
     const double start = -1e15;
     const double X1 = 3 * start;

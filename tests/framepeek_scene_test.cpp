@@ -5,6 +5,7 @@
 #include "copyfile.h"
 #include "driver.h"
 #include "framepeek_stepping.h"
+#include "freshrun.h"
 #include "loader.h"
 #include "mesh.h"
 #include "numformat.h"
@@ -21,6 +22,8 @@
 #include <vector>
 
 using namespace framepeek;
+
+using Picture = FreshRun<framepeek::restart>;
 
 namespace {
 
@@ -148,7 +151,7 @@ const char* const twotriangles =
 
 }  // namespace
 
-TEST(Scene, ImageAndCopyNames)
+TEST_F(Picture, ImageAndCopyNames)
 {
     struct Case {
         std::string input, image, copy;
@@ -168,7 +171,7 @@ TEST(Scene, ImageAndCopyNames)
     }
 }
 
-TEST(Scene, RoadGearInEachRenderType)
+TEST_F(Picture, RoadGearInEachRenderType)
 {
     TempDir dir;
     ASSERT_EQ(run(solidforge, roadgear, dir.path).status, 0);
@@ -201,7 +204,7 @@ TEST(Scene, RoadGearInEachRenderType)
 
 // Seen straight from above, the grid's lines at x = 0 and y = 0 are grey;
 // the lowest vertex's marker has a bottom side that nothing covers.
-TEST(Scene, RoadGearFromAbove)
+TEST_F(Picture, RoadGearFromAbove)
 {
     TempDir dir;
     ASSERT_EQ(run(solidforge, roadgear, dir.path).status, 0);
@@ -222,7 +225,7 @@ TEST(Scene, RoadGearFromAbove)
     EXPECT_EQ(pixelat(image, px + 400, 300 - py), blue);
 }
 
-TEST(Scene, FrontSlateBackSilverMarkersBlue)
+TEST_F(Picture, FrontSlateBackSilverMarkersBlue)
 {
     struct Case {
         const char* flag;

@@ -1,6 +1,7 @@
 // The four builders driven in-process: the worked examples of each shape,
 // the spline offsets, and the refusal of counts no mesh can be built from.
 #include "builders.h"
+#include "freshrun.h"
 #include "mesh.h"
 #include "settings.h"
 
@@ -12,6 +13,13 @@
 #include <vector>
 
 using namespace solidforge;
+
+using Closed = FreshRun<solidforge::restart>;
+using Cylinder = FreshRun<solidforge::restart>;
+using Gear = FreshRun<solidforge::restart>;
+using Refusal = FreshRun<solidforge::restart>;
+using Sphere = FreshRun<solidforge::restart>;
+using Tube = FreshRun<solidforge::restart>;
 
 namespace {
 
@@ -45,7 +53,7 @@ void dimensions(double width, double depth, double height)
 
 }  // namespace
 
-TEST(Sphere, FourFacetsThreeLayers)
+TEST_F(Sphere, FourFacetsThreeLayers)
 {
     dimensions(20, 20, 30);
     fach = 4;
@@ -66,7 +74,7 @@ TEST(Sphere, FourFacetsThreeLayers)
     EXPECT_EQ(storedfaces(0, 16), want);
 }
 
-TEST(Sphere, CountsAndRingsDoNotTaper)
+TEST_F(Sphere, CountsAndRingsDoNotTaper)
 {
     struct Case { int f, v, verts, faces; };
     for (Case c : {Case{16, 8, 114, 224}, Case{8, 16, 122, 240}}) {
@@ -83,7 +91,7 @@ TEST(Sphere, CountsAndRingsDoNotTaper)
     }
 }
 
-TEST(Cylinder, FourFacetsOneBand)
+TEST_F(Cylinder, FourFacetsOneBand)
 {
     struct Case {
         const char* name;
@@ -122,7 +130,7 @@ TEST(Cylinder, FourFacetsOneBand)
     }
 }
 
-TEST(Cylinder, CountsWithAndWithoutEnds)
+TEST_F(Cylinder, CountsWithAndWithoutEnds)
 {
     struct Case { bool base, cap; int verts, faces; };
     for (Case c : {Case{false, false, 80, 128}, Case{true, false, 81, 144},
@@ -152,7 +160,7 @@ void exampletube(bool inv)
     ASSERT_EQ(faces, 32);
 }
 
-TEST(Tube, WorkedExample)
+TEST_F(Tube, WorkedExample)
 {
     exampletube(false);
     const double outer[4][2] = {{20, 0}, {0, 10}, {-20, 0}, {0, -10}};
@@ -169,7 +177,7 @@ TEST(Tube, WorkedExample)
     EXPECT_EQ(storedfaces(30, 2), (std::vector<Tri>{{15, 12, 0}, {15, 0, 3}}));
 }
 
-TEST(Tube, InverseMovesBoreOutsideAndSwapsWinding)
+TEST_F(Tube, InverseMovesBoreOutsideAndSwapsWinding)
 {
     exampletube(false);
     std::vector<Tri> plain = storedfaces(0, faces);
@@ -184,7 +192,7 @@ TEST(Tube, InverseMovesBoreOutsideAndSwapsWinding)
     }
 }
 
-TEST(Tube, SplineMinusOneTurnsOuterWallOnly)
+TEST_F(Tube, SplineMinusOneTurnsOuterWallOnly)
 {
     dimensions(40, 40, 10);
     fach = 8;
@@ -214,7 +222,7 @@ void examplegear(int t, int fv)
     ASSERT_EQ(mkgear(), Build::done);
 }
 
-TEST(Gear, WorkedExample)
+TEST_F(Gear, WorkedExample)
 {
     examplegear(10, 1);
     ASSERT_EQ(verts, 80);
@@ -229,7 +237,7 @@ TEST(Gear, WorkedExample)
     EXPECT_EQ(storedfaces(158, 2), (std::vector<Tri>{{79, 60, 0}, {79, 0, 19}}));
 }
 
-TEST(Gear, DepthOfAnEllipticGear)
+TEST_F(Gear, DepthOfAnEllipticGear)
 {
     dimensions(60, 30, 10);
     teeth = 10;
@@ -240,7 +248,7 @@ TEST(Gear, DepthOfAnEllipticGear)
     EXPECT_NEAR(vert[1].x / std::cos(18 * 3.141592653589793 / 180), 30, 1e-9);
 }
 
-TEST(Gear, TwoTeethQuads)
+TEST_F(Gear, TwoTeethQuads)
 {
     examplegear(2, 1);
     ASSERT_EQ(verts, 16);
@@ -249,7 +257,7 @@ TEST(Gear, TwoTeethQuads)
     EXPECT_EQ(storedfaces(30, 2), (std::vector<Tri>{{15, 12, 0}, {15, 0, 3}}));
 }
 
-TEST(Gear, SplineOffsetsByRing)
+TEST_F(Gear, SplineOffsetsByRing)
 {
     struct Case { int pattern; std::vector<int> offsets; };
     const Case cases[] = {
@@ -269,7 +277,7 @@ TEST(Gear, SplineOffsetsByRing)
     }
 }
 
-TEST(Gear, DiamondPatternFirstRings)
+TEST_F(Gear, DiamondPatternFirstRings)
 {
     spattern = 1;
     examplegear(10, 3);
@@ -277,7 +285,7 @@ TEST(Gear, DiamondPatternFirstRings)
     expectpoint(20, 13.716815, 0, 3.333333);
 }
 
-TEST(Gear, PatternsThatLeaveTheGearStandard)
+TEST_F(Gear, PatternsThatLeaveTheGearStandard)
 {
     examplegear(10, 2);
     const std::vector<double> standard = gearcoordinates();
@@ -292,7 +300,7 @@ TEST(Gear, PatternsThatLeaveTheGearStandard)
     }
 }
 
-TEST(Gear, InverseMovesBoreOutsideTheTips)
+TEST_F(Gear, InverseMovesBoreOutsideTheTips)
 {
     shaft = 8;
     inverse = true;
@@ -321,7 +329,7 @@ void expectclosed()
     }
 }
 
-TEST(Closed, GearTubeAndClosedCylinder)
+TEST_F(Closed, GearTubeAndClosedCylinder)
 {
     struct Case {
         const char* shape;
@@ -351,7 +359,7 @@ TEST(Closed, GearTubeAndClosedCylinder)
     }
 }
 
-TEST(Refusal, CountsNoBuilderCanBuild)
+TEST_F(Refusal, CountsNoBuilderCanBuild)
 {
     struct Case {
         const char* name;
@@ -385,7 +393,7 @@ TEST(Refusal, CountsNoBuilderCanBuild)
     }
 }
 
-TEST(Refusal, EmptyMeshesStillBuild)
+TEST_F(Refusal, EmptyMeshesStillBuild)
 {
     struct Case {
         const char* name;
