@@ -23,13 +23,17 @@ demo: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Side-by-side timings on the 20,000-tooth gear, in a Release build that
-# keeps per-stage timers; not part of `make test`.
+# Timings against the reference commands on the 20,000-tooth gear and the
+# jittered terrain, in a Release build that keeps per-stage timers; not part
+# of `make test`. BENCH_FLAGS takes bench/compare's other options, such as
+# --file-not-kept.
 BENCH_BUILD ?= build-bench
+BENCH_ROUNDS ?= 5
+BENCH_FLAGS ?=
 bench:
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSTAGE_TIMES=ON -DBUILD_TESTING=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	bench/compare $(BENCH_BUILD)
+	bench/compare $(BENCH_BUILD) --rounds $(BENCH_ROUNDS) $(BENCH_FLAGS)
 
 # The two programs and their manual pages, under $(PREFIX) (and $(DESTDIR)).
 PREFIX ?= /usr/local
