@@ -67,6 +67,7 @@ remove() {
     done <"$record"
     [ "$kept" -eq 0 ] || fail "$kept recorded files in $root could not be removed; the record $record stays"
     rm -f "$record"
+    rmdir "$records" 2>/dev/null || true
     echo "removed $removed files from $root$([ "$gone" -eq 0 ] || echo ", $gone were gone already")"
 }
 
