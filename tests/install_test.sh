@@ -111,7 +111,8 @@ found=$(cd "$prefix" && find . -type f)
 [ "$found" = ./bin/notours ] || fail "uninstall left or took other files:
 $found"
 [ "$(cd "$other" && find . -type f | wc -l)" -eq 4 ] || fail "uninstall took files of the second install"
-[ -z "$(ls "$records")" ] || fail "uninstall kept the record: $(ls "$records")"
+# The last record gone, so is the folder of records.
+[ ! -e "$records" ] || fail "uninstall kept the record or its folder: $(ls -A "$records")"
 
 if record remove "$records" "$prefix" >"$tmp/again.out" 2>&1; then
     fail "a second uninstall succeeded"
