@@ -16,7 +16,7 @@ MAKEFLAGS += --no-print-directory
 SOLIDFORGE = $(CURDIR)/$(RELEASE_BUILD)/solidforge/solidforge
 FRAMEPEEK = $(CURDIR)/$(RELEASE_BUILD)/framepeek/framepeek
 
-.PHONY: all programs packages build demo test bench install uninstall package clean
+.PHONY: all programs required-packages build demo test bench install uninstall package clean
 
 all: programs
 
@@ -24,14 +24,15 @@ programs:
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
-# The required packages of $(PACKAGE_LIST) that are missing: root gets them
-# installed, as .ci/run does; anyone else is told in one line what to install.
-packages:
+# Before the test tree is configured, the required packages of $(PACKAGE_LIST)
+# that dpkg lacks: root gets them installed, as .ci/run does; anyone else is
+# stopped by one line that names them ($(error) prints no other).
+required-packages:
 	$(eval MISSING := $(shell sh cmake/missing_packages.sh $(PACKAGE_LIST) required))
 	$(if $(MISSING),$(if $(filter 0,$(shell id -u)),,$(error make test needs the Debian packages $(MISSING): sudo apt-get install $(MISSING))))
 	$(if $(MISSING),apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(MISSING))
 
-build: packages
+build: required-packages
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 

@@ -35,7 +35,7 @@ check() {
     : >"$tmp/apt.log"
     actual=0
     PATH=$tmp/bin:$PATH NOT_INSTALLED=$not_installed FAKE_UID=$uid APT_LOG=$tmp/apt.log \
-        MAKEFLAGS= MAKELEVEL= "$make" -s -C "$source" packages >"$tmp/out" 2>&1 || actual=$?
+        MAKEFLAGS= MAKELEVEL= "$make" -s -C "$source" required-packages >"$tmp/out" 2>&1 || actual=$?
     # make's own prefix carries the line number of the Makefile.
     sed 's/^Makefile:[0-9]*: //' "$tmp/out" >"$tmp/printed"
     case="[$not_installed] as uid $uid"
