@@ -6,24 +6,27 @@ include(GNUInstallDirs)
 
 find_program(GZIP_PROGRAM gzip REQUIRED)
 
-# Manual pages go out compressed, as Debian installs them (gzip -n: no name or
-# time stamp inside, so the bytes depend on the page alone).
-function(install_program target)
-  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  set(page ${PROJECT_SOURCE_DIR}/man/${target}.1)
-  set(packed ${PROJECT_BINARY_DIR}/man/${target}.1.gz)
+# Manual pages and the package's changelog go out compressed, as Debian
+# installs them (gzip -n: no name or time stamp inside, so the bytes depend on
+# the text alone). PACKED is the build tree's copy, SOURCE's name + ".gz".
+function(compressed_copy source packed)
+  string(REGEX REPLACE "[.]gz$" "" plain ${packed})
   add_custom_command(
     OUTPUT ${packed}
-    COMMAND ${CMAKE_COMMAND} -E copy ${page} ${PROJECT_BINARY_DIR}/man/${target}.1
-    COMMAND ${GZIP_PROGRAM} -9nf ${PROJECT_BINARY_DIR}/man/${target}.1
-    DEPENDS ${page}
-    COMMENT "Compressing manual page ${target}.1"
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${plain}
+    COMMAND ${GZIP_PROGRAM} -9nf ${plain}
+    DEPENDS ${source}
+    COMMENT "Compressing ${source}"
     VERBATIM)
+endfunction()
+
+function(install_program target)
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set(packed ${PROJECT_BINARY_DIR}/man/${target}.1.gz)
+  compressed_copy(${PROJECT_SOURCE_DIR}/man/${target}.1 ${packed})
   add_custom_target(${target}_manpage ALL DEPENDS ${packed})
   install(FILES ${packed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()
 
 install_program(solidforge)
-if(TARGET framepeek)
-  install_program(framepeek)
-endif()
+install_program(framepeek)

@@ -1,5 +1,6 @@
 # `make package` (or `cpack` in the build folder): one Debian package holding
-# whatever cmake/install.cmake installs, under /usr.
+# whatever cmake/install.cmake installs, under /usr, with the package's own
+# copyright and changelog.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME solidforge)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -18,5 +19,18 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The run-time libraries (libstdc++, libc, libm) are worked out from the
 # binaries by dpkg-shlibdeps, from dpkg-dev.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# Every Debian package carries its copyright and its changelog in
+# /usr/share/doc/solidforge. They belong to the package alone: `cmake
+# --install` and `make install` leave them out, and cpack gathers the
+# programs' component and this one into the one package.
+set(debian_changelog ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz)
+compressed_copy(${PROJECT_SOURCE_DIR}/packaging/changelog ${debian_changelog})
+add_custom_target(debian_changelog ALL DEPENDS ${debian_changelog})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${debian_changelog}
+  DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian_docs EXCLUDE_FROM_ALL)
+set(CPACK_COMPONENTS_ALL ${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME} debian_docs)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 
 include(CPack)

@@ -1,17 +1,20 @@
 #!/bin/sh
-# Installs the build into a temporary prefix and runs the installed programs
-# on the road example there: the installed tree holds exactly the two
-# programs and their manual pages, the installed programs behave as the
-# built ones, and the manual pages render.
+# Installs the build, stripped and under a DESTDIR as `make install` does,
+# into a temporary folder and runs the installed programs on the ten-tooth
+# gear there: the installed tree holds exactly the two programs and their
+# manual pages, the installed programs behave as the built ones, and the
+# manual pages render. Then the install's record removes exactly those files,
+# though another install has rewritten the build's manifest in between.
 #
-# install_test.sh CMAKE BUILD_DIR SOLIDFORGE [FRAMEPEEK]
+# install_test.sh CMAKE BUILD_DIR SOURCE_DIR SOLIDFORGE FRAMEPEEK
 #   CMAKE       the cmake program
 #   BUILD_DIR   the build tree to install from
+#   SOURCE_DIR  the source tree, for cmake/install_record.sh
 #   SOLIDFORGE  the built solidforge, whose output the installed one must match
-#   FRAMEPEEK   the built framepeek, the same (left out while it is not built)
+#   FRAMEPEEK   the built framepeek, the same
 set -eu
 
-cmake=$1 build=$2 built_solidforge=$3 built_framepeek=${4:-}
+cmake=$1 build=$2 source=$3 built_solidforge=$4 built_framepeek=$5
 
 fail() {
     echo "FAIL: $*" >&2
@@ -20,29 +23,33 @@ fail() {
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-prefix=$tmp/prefix
+destdir=$tmp/dest
+prefix=$destdir/opt/solidforge
+records=$tmp/records
+record() {
+    sh "$source/cmake/install_record.sh" "$@"
+}
 
-"$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
+DESTDIR=$destdir "$cmake" --install "$build" --prefix /opt/solidforge --strip >"$tmp/install.log" 2>&1 ||
     { cat "$tmp/install.log" >&2; fail "cmake --install failed"; }
+record save "$records" "$prefix" "$destdir" "$build/install_manifest.txt" >"$tmp/save.out" ||
+    fail "the install was not recorded"
 
 # Exactly these files, nothing else: no library, header or CMake package.
-expected="bin/solidforge
-share/man/man1/solidforge.1.gz"
-programs=solidforge
-if [ -n "$built_framepeek" ]; then
-    expected="bin/framepeek
+expected="bin/framepeek
 bin/solidforge
 share/man/man1/framepeek.1.gz
 share/man/man1/solidforge.1.gz"
-    programs="solidforge framepeek"
-fi
 found=$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$found" = "$expected" ] ||
     fail "installed files differ from the expected set:
 $found"
 
-for program in $programs; do
+for program in solidforge framepeek; do
     [ -x "$prefix/bin/$program" ] || fail "$program is not executable"
+    if command -v readelf >/dev/null 2>&1; then
+        ! readelf -S "$prefix/bin/$program" | grep -q '\.symtab' || fail "$program is not stripped"
+    fi
     page=$prefix/share/man/man1/$program.1.gz
     gzip -t "$page" || fail "$page is not a valid gzip file"
     gzip -dc "$page" | grep -q "^\.TH $(echo "$program" | tr a-z A-Z) 1 " ||
@@ -54,27 +61,25 @@ for program in $programs; do
         [ ! -s "$tmp/$program.err" ] || fail "man $program warned: $(cat "$tmp/$program.err")"
         grep -q "^NAME" "$tmp/$program.txt" || fail "man $program shows no NAME section"
         grep -qF "framepeek -f gear.obj -wire" "$tmp/$program.txt" ||
-            fail "man $program shows no road example"
+            fail "man $program shows no ten-tooth gear"
     fi
 done
 
-# The road example, once with the installed programs and once with the built
-# ones, in folders of their own.
-road() {
+# The ten-tooth gear, once with the installed programs and once with the
+# built ones, in folders of their own.
+tengear() {
     solidforge=$1 framepeek=$2 dir=$3
     mkdir "$dir"
     # Run from inside the folder, so make relative program names absolute.
     case $solidforge in /*) ;; *) solidforge=$PWD/$solidforge ;; esac
-    case $framepeek in /* | '') ;; *) framepeek=$PWD/$framepeek ;; esac
+    case $framepeek in /*) ;; *) framepeek=$PWD/$framepeek ;; esac
     (cd "$dir" && "$solidforge" gear -w 40 -d 40 -h 10 -t 10 -fv 2 -s 8 >solidforge.out 2>solidforge.err) ||
-        fail "$solidforge failed on the road example"
-    [ -z "$framepeek" ] || (cd "$dir" && "$framepeek" -f gear.obj -wire >framepeek.out 2>framepeek.err) ||
-        fail "$framepeek failed on the road example"
+        fail "$solidforge failed on the ten-tooth gear"
+    (cd "$dir" && "$framepeek" -f gear.obj -wire >framepeek.out 2>framepeek.err) ||
+        fail "$framepeek failed on the ten-tooth gear"
 }
-installed_framepeek=
-[ -z "$built_framepeek" ] || installed_framepeek=$prefix/bin/framepeek
-road "$prefix/bin/solidforge" "$installed_framepeek" "$tmp/installed"
-road "$built_solidforge" "$built_framepeek" "$tmp/built"
+tengear "$prefix/bin/solidforge" "$prefix/bin/framepeek" "$tmp/installed"
+tengear "$built_solidforge" "$built_framepeek" "$tmp/built"
 
 cd "$tmp/installed"
 [ "$(cat solidforge.out)" = "120 points 240 faces 40,40,10, lead 1" ] ||
@@ -84,15 +89,49 @@ cd "$tmp/installed"
     [ "$(wc -l <gear.obj)" -eq 360 ] || fail "gear.obj does not hold 120 vertices and 240 faces"
 cmp -s gear.obj "$tmp/built/gear.obj" || fail "the installed solidforge wrote another gear.obj"
 
-if [ -n "$built_framepeek" ]; then
-    printf '%s\n' "gear.obj : Rotate Z 45 X 33 Y 0 Type 2" "120 vertices, 240 faces found." >expected.out
-    cmp -s framepeek.out expected.out || fail "framepeek printed: $(cat framepeek.out)"
-    [ ! -s framepeek.err ] || fail "framepeek wrote to stderr: $(cat framepeek.err)"
-    [ "$(wc -c <gear.ppm)" -eq 1440015 ] || fail "gear.ppm is not 1440015 bytes"
-    printf 'P6\n800 600\n255\n' >header
-    head -c 15 gear.ppm | cmp -s - header || fail "gear.ppm does not begin with the P6 800 600 255 header"
-    for file in gear.ppm copygear.obj; do
-        cmp -s "$file" "$tmp/built/$file" || fail "the installed framepeek wrote another $file"
-    done
+printf '%s\n' "gear.obj : Rotate Z 45 X 33 Y 0 Type 2" "120 vertices, 240 faces found." >expected.out
+cmp -s framepeek.out expected.out || fail "framepeek printed: $(cat framepeek.out)"
+[ ! -s framepeek.err ] || fail "framepeek wrote to stderr: $(cat framepeek.err)"
+[ "$(wc -c <gear.ppm)" -eq 1440015 ] || fail "gear.ppm is not 1440015 bytes"
+printf 'P6\n800 600\n255\n' >header
+head -c 15 gear.ppm | cmp -s - header || fail "gear.ppm does not begin with the P6 800 600 255 header"
+for file in gear.ppm copygear.obj; do
+    cmp -s "$file" "$tmp/built/$file" || fail "the installed framepeek wrote another $file"
+done
+
+# A second install, as the package and this test make, rewrites the build's
+# install_manifest.txt; the first install's record still names its own files.
+other=$tmp/other
+"$cmake" --install "$build" --prefix "$other" >"$tmp/install.log" 2>&1 ||
+    { cat "$tmp/install.log" >&2; fail "the second cmake --install failed"; }
+echo "not ours" >"$prefix/bin/notours"
+record remove "$records" "$prefix" >"$tmp/remove.out" 2>&1 || fail "uninstall failed: $(cat "$tmp/remove.out")"
+[ "$(cat "$tmp/remove.out")" = "removed 4 files from $prefix" ] || fail "uninstall printed: $(cat "$tmp/remove.out")"
+found=$(cd "$prefix" && find . -type f)
+[ "$found" = ./bin/notours ] || fail "uninstall left or took other files:
+$found"
+[ "$(cd "$other" && find . -type f | wc -l)" -eq 4 ] || fail "uninstall took files of the second install"
+# The last record gone, so is the folder of records.
+[ ! -e "$records" ] || fail "uninstall kept the record or its folder: $(ls -A "$records")"
+
+if record remove "$records" "$prefix" >"$tmp/again.out" 2>&1; then
+    fail "a second uninstall succeeded"
 fi
-echo "installed into a temporary prefix: $programs, manual pages in share/man/man1"
+[ "$(cat "$tmp/again.out")" = "no install into $prefix is recorded in $records; nothing removed" ] ||
+    fail "a second uninstall printed: $(cat "$tmp/again.out")"
+[ -f "$prefix/bin/notours" ] || fail "a second uninstall removed a file"
+# A manifest that names a file outside the install root is not recorded.
+while read -r line reason; do
+    printf '%s\n' "$line" >"$tmp/manifest"
+    if record save "$records" "$prefix" "$destdir" "$tmp/manifest" >"$tmp/save.out" 2>&1; then
+        fail "a manifest naming $line was recorded"
+    fi
+    [ "$(cat "$tmp/save.out")" = "$tmp/manifest names $destdir$line, $reason $prefix; nothing done" ] ||
+        fail "recording $line printed: $(cat "$tmp/save.out")"
+    [ -z "$(ls "$records")" ] || fail "a manifest naming $line left a record: $(ls "$records")"
+done <<EOF
+/opt/solidforge/../../etc/passwd which climbs out of
+/opt/solidforgeother/bin/solidforge outside
+/opt/bin/solidforge outside
+EOF
+echo "installed into a temporary DESTDIR and prefix: solidforge framepeek, stripped, manual pages in share/man/man1; uninstalled"
