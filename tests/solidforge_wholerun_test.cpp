@@ -2,8 +2,8 @@
 // byte: each shape, ring heights that do not divide exactly (7.753 / 40 is
 // 0.193825, so the six printed digits of many coordinates hang on the last
 // bit of the sum), every spline pattern with ratios that are not whole, the
-// inverted and closed variants and the traces. Regrouping any formula of a
-// coordinate shows here.
+// inverted and closed variants and the traces. Regrouping a height formula
+// shows here, and so does regrouping the turned angle.
 #include "sha256.h"
 #include "wholerun.h"
 
@@ -79,6 +79,12 @@ const std::vector<Case> cases = {
      "tube -w 30 -d 20 -h 7.753 -fh 11 -fv 3 -s 5 -sp -1 -sr -2.5",
      text("88 points 176 faces 30,20,7.753\n"),
      {{"tube.obj", "b346b5b16c79a27b699a27d558291e4298eb97da768cecb84c6b747bd005da73"}}},
+    // The angles of the turned points: a few of them print differently when
+    // (360 / n) * (spratio * offset + p) is regrouped.
+    {"tube_wide_turned_back",
+     "tube -w 82.576 -d 68.23 -h 7.753 -fh 39 -fv 3 -s 5 -sp -1 -sr -2.5",
+     text("312 points 624 faces 82.576,68.23,7.753\n"),
+     {{"tube.obj", "b270f05e4a43e4d7ac0c4849f20c8e701bb1f1f7198b7856003ab8c31cf1f9d6"}}},
     {"tube_pattern_1_turns_nothing",
      "tube -w 30 -d 20 -h 7.753 -fh 11 -fv 3 -s 5 -sp 1 -sr 0.37",
      text("88 points 176 faces 30,20,7.753\n"),
