@@ -37,6 +37,6 @@ void expectpinned(const std::string& what, const std::string& actual, const Pinn
 // Checks that the folder holds exactly `files`, each with its digest.
 void expectfiles(const TempDir& dir, const std::vector<PinnedFile>& files);
 
-// The arguments of a command line written with single spaces between them
+// The arguments of a command line written with spaces between them
 // (no argument of a pinned run holds a space).
 std::vector<std::string> words(const std::string& line);
