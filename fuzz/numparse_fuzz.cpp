@@ -7,11 +7,13 @@
 // as often as they can be; the rest is the field. The same bytes, up to the
 // first newline, also go through the parsing pass as the rest of a "v" and
 // of an "f" line, against a line split at its first three spaces with each
-// field converted by the C library.
+// field converted by the C library. After the turn a NaN need only be a NaN:
+// its sign comes from whichever operand the compiler puts first.
 #include "loader.h"
 #include "mesh.h"
 #include "numparse.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -49,6 +51,11 @@ std::string cstring(const std::string& text)
 {
     std::fprintf(stderr, "%s(\"%s\"): ours %s, C library %s\n", what, cstring(text).c_str(), ours.c_str(), libc.c_str());
     std::abort();
+}
+
+bool sameturned(double ours, double want)
+{
+    return std::isnan(want) ? std::isnan(ours) : bits(ours) == bits(want);
 }
 
 std::string hex(double v)
@@ -119,7 +126,8 @@ void checkline(const std::string& line)
         if (filled) {
             Vertex want = viewpoint(std::atof(cstring(field[0]).c_str()), std::atof(cstring(field[1]).c_str()),
                                     std::atof(cstring(field[2]).c_str()));
-            if (std::memcmp(&vert[0], &want, sizeof want) != 0)
+            if (!sameturned(vert[0].x, want.x) || !sameturned(vert[0].y, want.y) ||
+                !sameturned(vert[0].z, want.z))
                 differ("vertex line", line, hex(vert[0].x) + "," + hex(vert[0].y) + "," + hex(vert[0].z),
                        hex(want.x) + "," + hex(want.y) + "," + hex(want.z));
         }

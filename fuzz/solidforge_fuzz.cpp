@@ -2,6 +2,13 @@
 // at NUL bytes, are the arguments after the program name. Output streams are
 // discarded, the file is formatted but never written, and the store is capped
 // so that every run stays small while the refusal paths stay reachable.
+//
+// The cap bounds the records a store holds, not the counts on the command
+// line: an empty store passes it whatever the counts, so a run of two
+// billion teeth or rings that makes no point goes through the real builder
+// and its trace. Such a trace can be billions of lines long, as it should
+// be; a run stops once its standard output passes what any store under the
+// cap can print, so that it is not taken for a hang.
 #include "driver.h"
 #include "mesh.h"
 #include "outfile.h"
@@ -9,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <streambuf>
 #include <string>
@@ -22,42 +30,63 @@ struct Discard : std::streambuf {
     int overflow(int c) override { return c; }
 };
 
-// Every setting as it stood before the first run, restored before each run.
-struct Settings {
-    double w, h, d;
-    int facv, fach, teeth;
-    double pitch, shaft;
-    int spattern;
-    double spratio;
-    bool uppers, lowers, inverse, cap, base, verbose, quiet;
-    std::string filnam;
+// Twice the longest trace of a store under the cap (under 9 MB).
+constexpr size_t tracebudget = size_t{16} << 20;
+constexpr int64_t storelimit = 200000;
+
+struct TraceTooLong {};
+
+// Standard output, counted through a buffer of its own and then dropped;
+// past the budget it throws, which the stream hands on to the run's caller
+// (badbit is in its exception mask).
+struct CountedDiscard : std::streambuf {
+    char buffer[4096];
+    size_t left = 0;
+
+    void startrun()
+    {
+        left = tracebudget;
+        setp(buffer, buffer + sizeof buffer);
+    }
+    void drain()
+    {
+        const size_t used = static_cast<size_t>(pptr() - pbase());
+        if (used > left)
+            throw TraceTooLong{};
+        left -= used;
+        setp(buffer, buffer + sizeof buffer);
+    }
+    int overflow(int c) override
+    {
+        drain();
+        if (c != traits_type::eof())
+            sputc(static_cast<char>(c));
+        return traits_type::not_eof(c);
+    }
+    int sync() override
+    {
+        drain();
+        return 0;
+    }
 };
 
-Settings current()
-{
-    return {w, h, d, facv, fach, teeth, pitch, shaft, spattern, spratio,
-            uppers, lowers, inverse, cap, base, verbose, quiet, filnam};
-}
-
-void restore(const Settings& s)
-{
-    w = s.w, h = s.h, d = s.d, facv = s.facv, fach = s.fach, teeth = s.teeth;
-    pitch = s.pitch, shaft = s.shaft, spattern = s.spattern, spratio = s.spratio;
-    uppers = s.uppers, lowers = s.lowers, inverse = s.inverse, cap = s.cap, base = s.base;
-    verbose = s.verbose, quiet = s.quiet, filnam = s.filnam;
-}
-
-const Settings initial = current();
+CountedDiscard output;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static Discard discard;
-    std::cout.rdbuf(&discard);
+    std::cout.rdbuf(&output);
+    std::cout.exceptions(std::ios::badbit);
     std::cerr.rdbuf(&discard);
     outfiledryrun = true;
-    storecap = 200000;
+    storecap = storelimit;
+    // What lets an empty mesh of any count through; fail at once if the cap
+    // ever refuses an empty store.
+    if (!allocstore(0, 0))
+        std::abort();
+    freestore();
     return 0;
 }
 
@@ -77,8 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    restore(initial);
-    freestore();
-    run(static_cast<int>(words.size()), argv.data());
+    restart();
+    std::cout.clear();
+    output.startrun();
+    try {
+        run(static_cast<int>(words.size()), argv.data());
+    } catch (const TraceTooLong&) {
+    }
     return 0;
 }

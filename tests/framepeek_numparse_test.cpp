@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -113,8 +114,10 @@ TEST_F(Numparse, RandomDecimalsAsAtofReadsThem)
                 field += '.';
             field += static_cast<char>('0' + digit(gen));
         }
-        if (shape(gen) != 0)
-            field += "e" + std::to_string(plain ? shortexponent(gen) : exponent(gen));
+        if (shape(gen) != 0) {
+            field += 'e';
+            field += std::to_string(plain ? shortexponent(gen) : exponent(gen));
+        }
         expectsamedouble(field);
     }
 }
@@ -146,6 +149,17 @@ bool referencesplit(const std::string& line, std::string fields[3])
     fields[1] = line.substr(p2, p3 - p2);
     fields[2] = line.substr(p3);
     return true;
+}
+
+// A coordinate after the turn: a NaN must stay a NaN, but its sign comes
+// from whichever operand of a sum or product the compiler puts first, which
+// the build type may change; every other value is compared bit for bit.
+void expectsameturned(double got, double want)
+{
+    if (std::isnan(want))
+        EXPECT_TRUE(std::isnan(got)) << got << " against " << want;
+    else
+        EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want)) << got << " against " << want;
 }
 
 }  // namespace
@@ -180,9 +194,9 @@ TEST_F(Numparse, LinesAsTheSplitAndTheCLibraryReadThem)
         if (line[0] == 'v') {
             ASSERT_LT(v, verts);
             Vertex want = viewpoint(catof(fields[0]), catof(fields[1]), catof(fields[2]));
-            EXPECT_EQ(std::bit_cast<uint64_t>(vert[v].x), std::bit_cast<uint64_t>(want.x));
-            EXPECT_EQ(std::bit_cast<uint64_t>(vert[v].y), std::bit_cast<uint64_t>(want.y));
-            EXPECT_EQ(std::bit_cast<uint64_t>(vert[v].z), std::bit_cast<uint64_t>(want.z));
+            expectsameturned(vert[v].x, want.x);
+            expectsameturned(vert[v].y, want.y);
+            expectsameturned(vert[v].z, want.z);
             ++v;
         } else {
             ASSERT_LT(f, faces);
