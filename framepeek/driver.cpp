@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string_view>
 
 namespace framepeek {
 
@@ -79,15 +80,25 @@ void usage(const char* invocation)
     std::cerr << "-v : Verbose output\n-q Quiet output" << std::endl;
 }
 
-int fail(const std::string& message)
+int fail(std::string_view message)
 {
     std::cerr << message << std::endl;
     return 1;
 }
 
-}  // namespace
+// Standard output fails quietly: each line written to a full disk or a
+// closed pipe only marks the stream. A run whose lines were lost must not
+// end as a success, so the stream is flushed and checked once at the end.
+int checkoutput(int status)
+{
+    if (std::cout.flush())
+        return status;
+    fail("Error : Cannot write standard output");
+    return 1;
+}
 
-int run(int argc, char** argv)
+// The run itself; run() adds the ending every run shares.
+int steps(int argc, char** argv)
 {
     if (argc > 1)
         scan(argc, argv);
@@ -116,6 +127,13 @@ int run(int argc, char** argv)
         break;
     }
     return status;
+}
+
+}  // namespace
+
+int run(int argc, char** argv)
+{
+    return checkoutput(steps(argc, argv));
 }
 
 }  // namespace framepeek

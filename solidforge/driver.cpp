@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <string_view>
 
 namespace solidforge {
 
@@ -138,7 +139,7 @@ Build buildsafely(Build (*build)())
     }
 }
 
-int fail(const std::string& message)
+int fail(std::string_view message)
 {
     std::cerr << message << std::endl;
     return 1;
@@ -151,7 +152,21 @@ int saveobject(std::string name)
     return writeobject(name, 1) ? 1 : 0;
 }
 
-int run(int argc, char** argv)
+namespace {
+
+// Standard output fails quietly: each line written to a full disk or a
+// closed pipe only marks the stream. A run whose lines were lost must not
+// end as a success, so the stream is flushed and checked once at the end.
+int checkoutput(int status)
+{
+    if (std::cout.flush())
+        return status;
+    fail("Error : Cannot write standard output");
+    return 1;
+}
+
+// The run itself; run() adds the ending every run shares.
+int steps(int argc, char** argv)
 {
     if (argc < 2) {
         usage(argc > 0 ? argv[0] : "");
@@ -184,6 +199,13 @@ int run(int argc, char** argv)
         return saved ? 0 : fail("Error : Cannot write " + filnam);
     }
     return fail("Error : Unknown shape " + shapename);
+}
+
+}  // namespace
+
+int run(int argc, char** argv)
+{
+    return checkoutput(steps(argc, argv));
 }
 
 }  // namespace solidforge

@@ -1,5 +1,6 @@
 // What becomes of the object file when it cannot be written, and of the file
-// that stood there before.
+// that stood there before; and of a run whose standard output cannot be
+// written.
 #include "testutil.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,44 @@ TEST(Output, EmptyMeshEmptiesAnExistingFile)
     RunResult r = run(solidforge, {"tube", "-w", "40", "-d", "40", "-h", "10", "-t", "1", "-fv", "-1"}, dir.path);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(readfile(dir / "tube.obj"), "");
+}
+
+// Standard output on a full device loses every line printed, which fails
+// the run once all else is done: the object file is written as ever.
+TEST(Output, StandardOutputThatCannotBeWritten)
+{
+    const std::vector<std::string> gear = {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2"};
+    TempDir fresh;
+    ASSERT_EQ(run(solidforge, gear, fresh.path).status, 0);
+    const std::string made = readfile(fresh / "gear.obj");
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        RunLimits limits;
+        int status;
+        const char* err;
+        bool written;
+    };
+    const Case cases[] = {
+        {"summary lost", gear, {.fullstdout = true}, 1, "Error : Cannot write standard output\n", true},
+        {"trace lost", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-v"},
+         {.fullstdout = true}, 1, "Error : Cannot write standard output\n", true},
+        {"file not written either", gear, {.filesize = 100, .fullstdout = true}, 1,
+         "Error : Cannot write gear.obj\nError : Cannot write standard output\n", false},
+        {"nothing printed, nothing lost", {"gear"}, {.fullstdout = true}, 1, "Error : Check dimensions\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        RunResult r = run(solidforge, c.args, dir.path, c.limits);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(listdir(dir.path), c.written ? std::vector<std::string>{"gear.obj"} : std::vector<std::string>{});
+        if (c.written) {
+            EXPECT_EQ(readfile(dir / "gear.obj"), made);
+        }
+    }
 }
 
 // The address sanitizer reserves far more address space than any limit that
