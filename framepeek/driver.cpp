@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string_view>
 
 namespace framepeek {
@@ -86,6 +87,15 @@ int fail(std::string_view message)
     return 1;
 }
 
+// The store and the frame buffer are allocated without exceptions;
+// everything else (the names, the writer's buffer, the number parser's
+// scratch text) may throw, and running out of memory anywhere ends the run
+// with the same message.
+int outofmemory()
+{
+    return fail("Error : Out of memory");
+}
+
 // Standard output fails quietly: each line written to a full disk or a
 // closed pipe only marks the stream. A run whose lines were lost must not
 // end as a success, so the stream is flushed and checked once at the end.
@@ -97,7 +107,7 @@ int checkoutput(int status)
     return 1;
 }
 
-// The run itself; run() adds the ending every run shares.
+// The run itself; run() adds the endings every run shares.
 int steps(int argc, char** argv)
 {
     if (argc > 1)
@@ -110,7 +120,7 @@ int steps(int argc, char** argv)
     int status = 0;
     switch (loadobject(filename)) {
     case Load::nomemory:
-        return fail("Error : Out of memory");
+        return outofmemory();
     case Load::unreadable:
         status = fail("Error : Cannot read " + filename);
         break;
@@ -119,7 +129,7 @@ int steps(int argc, char** argv)
     }
     switch (compose()) {
     case Scene::nomemory:
-        return fail("Error : Out of memory");
+        return outofmemory();
     case Scene::nowrite:
         status = fail("Error : Cannot write " + imagename(filename));
         break;
@@ -133,7 +143,13 @@ int steps(int argc, char** argv)
 
 int run(int argc, char** argv)
 {
-    return checkoutput(steps(argc, argv));
+    int status;
+    try {
+        status = steps(argc, argv);
+    } catch (const std::bad_alloc&) {
+        status = outofmemory();
+    }
+    return checkoutput(status);
 }
 
 }  // namespace framepeek

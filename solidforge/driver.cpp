@@ -127,32 +127,19 @@ const Shape shapes[] = {
     {"tube", mktube},
 };
 
-// The store is allocated without exceptions; the small tables a builder
-// keeps beside it are not, so running out of memory there ends the run the
-// same way.
-Build buildsafely(Build (*build)())
-{
-    try {
-        return build();
-    } catch (const std::bad_alloc&) {
-        return Build::nomemory;
-    }
-}
-
 int fail(std::string_view message)
 {
     std::cerr << message << std::endl;
     return 1;
 }
 
-}  // namespace
-
-int saveobject(std::string name)
+// The store is allocated without exceptions; everything else (the tables a
+// builder keeps beside it, the names, the writer's buffer) may throw, and
+// running out of memory anywhere ends the run with the same message.
+int outofmemory()
 {
-    return writeobject(name, 1) ? 1 : 0;
+    return fail("Error : Out of memory");
 }
-
-namespace {
 
 // Standard output fails quietly: each line written to a full disk or a
 // closed pipe only marks the stream. A run whose lines were lost must not
@@ -165,7 +152,7 @@ int checkoutput(int status)
     return 1;
 }
 
-// The run itself; run() adds the ending every run shares.
+// The run itself; run() adds the endings every run shares.
 int steps(int argc, char** argv)
 {
     if (argc < 2) {
@@ -183,13 +170,13 @@ int steps(int argc, char** argv)
         if (shapename != shape.name)
             continue;
         stagestart();
-        Build built = buildsafely(shape.build);
+        Build built = shape.build();
         stagestop("build");
         switch (built) {
         case Build::badcounts:
             return fail("Error : Check Facets, Teeth");
         case Build::nomemory:
-            return fail("Error : Out of memory");
+            return outofmemory();
         case Build::done:
             break;
         }
@@ -203,9 +190,20 @@ int steps(int argc, char** argv)
 
 }  // namespace
 
+int saveobject(std::string name)
+{
+    return writeobject(name, 1) ? 1 : 0;
+}
+
 int run(int argc, char** argv)
 {
-    return checkoutput(steps(argc, argv));
+    int status;
+    try {
+        status = steps(argc, argv);
+    } catch (const std::bad_alloc&) {
+        status = outofmemory();
+    }
+    return checkoutput(status);
 }
 
 }  // namespace solidforge

@@ -1,6 +1,7 @@
 // What becomes of the object file when it cannot be written, and of the file
 // that stood there before; and of a run whose standard output cannot be
 // written.
+#include "memorysweep.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
@@ -116,5 +117,35 @@ TEST(Output, StoreThatCannotBeAllocated)
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Error : Out of memory\n");
     EXPECT_TRUE(listdir(dir.path).empty());
+}
+#endif
+
+// Any allocation of a run may be the one that fails, not only the store's:
+// the builder's tables, the names, the writer's buffer. Each failing in turn
+// ends the run with the report and nothing half written. The sanitizer
+// cannot run under such limits (above).
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(Output, MemoryRunningOutAnywhere)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        bool folderinplace;
+    };
+    const Case cases[] = {
+        {"gear", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-s", "8"}, 0, false},
+        {"closed cylinder", {"cylinder", "-w", "40", "-d", "40", "-h", "10", "-fh", "8", "-fv", "2", "-b", "-c"}, 0, false},
+        {"file name taken by a folder", {"sphere", "-w", "40", "-d", "40", "-h", "10", "-fh", "8", "-fv", "4"}, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sweep sweep = sweepmemory(solidforge, c.args, [&](const TempDir& dir) {
+            if (c.folderinplace)
+                mkdir((dir / (c.args[0] + ".obj")).c_str(), 0755);
+        });
+        EXPECT_EQ(sweep.whole.result.status, c.status);
+        expectonlyreported(sweep);
+    }
 }
 #endif
