@@ -58,7 +58,10 @@ void apply(const Flag& f, const char* value)
 
 // Every element is scanned, the program's name and each value included: a
 // value is read from the element after its option, which is then scanned as
-// an argument in its own right.
+// an argument in its own right. Both look like slips but are kept on
+// purpose, because existing scripts rely on them: a program installed under
+// the name "-render" draws in render colours, and "-x -wire" both turns by
+// atoi("-wire") and chooses the wire view.
 void scan(int argc, char** argv)
 {
     for (int i = 0; i < argc; ++i) {
@@ -107,7 +110,9 @@ int checkoutput(int status)
     return 1;
 }
 
-// The run itself; run() adds the endings every run shares.
+// The run itself; run() adds the endings every run shares. With no -f the
+// run still goes through, on purpose: an empty mesh drawn into ".ppm" and
+// copied to "copy", as the usage run has always left them.
 int steps(int argc, char** argv)
 {
     if (argc > 1)

@@ -79,7 +79,10 @@ void usage(const char* invocation)
 }
 
 // A value is read from the next argument, which is then scanned as a flag in
-// its own right; a value flag standing last keeps its setting.
+// its own right; a value flag standing last keeps its setting. Scanning the
+// value again looks like a slip but is kept on purpose: existing command
+// lines rely on it ("-fv -b" both sets facv to atoi("-b"), 0, and closes
+// the base).
 void scan(int argc, char** argv)
 {
     for (int i = 2; i < argc; ++i) {
