@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
+#include <string_view>
 
 namespace framepeek {
 
@@ -56,7 +58,10 @@ void apply(const Flag& f, const char* value)
 
 // Every element is scanned, the program's name and each value included: a
 // value is read from the element after its option, which is then scanned as
-// an argument in its own right.
+// an argument in its own right. Both look like slips but are kept on
+// purpose, because existing scripts rely on them: a program installed under
+// the name "-render" draws in render colours, and "-x -wire" both turns by
+// atoi("-wire") and chooses the wire view.
 void scan(int argc, char** argv)
 {
     for (int i = 0; i < argc; ++i) {
@@ -79,15 +84,36 @@ void usage(const char* invocation)
     std::cerr << "-v : Verbose output\n-q Quiet output" << std::endl;
 }
 
-int fail(const std::string& message)
+int fail(std::string_view message)
 {
     std::cerr << message << std::endl;
     return 1;
 }
 
-}  // namespace
+// The store and the frame buffer are allocated without exceptions;
+// everything else (the names, the writer's buffer, the number parser's
+// scratch text) may throw, and running out of memory anywhere ends the run
+// with the same message.
+int outofmemory()
+{
+    return fail("Error : Out of memory");
+}
 
-int run(int argc, char** argv)
+// Standard output fails quietly: each line written to a full disk or a
+// closed pipe only marks the stream. A run whose lines were lost must not
+// end as a success, so the stream is flushed and checked once at the end.
+int checkoutput(int status)
+{
+    if (std::cout.flush())
+        return status;
+    fail("Error : Cannot write standard output");
+    return 1;
+}
+
+// The run itself; run() adds the endings every run shares. With no -f the
+// run still goes through, on purpose: an empty mesh drawn into ".ppm" and
+// copied to "copy", as the usage run has always left them.
+int steps(int argc, char** argv)
 {
     if (argc > 1)
         scan(argc, argv);
@@ -99,7 +125,7 @@ int run(int argc, char** argv)
     int status = 0;
     switch (loadobject(filename)) {
     case Load::nomemory:
-        return fail("Error : Out of memory");
+        return outofmemory();
     case Load::unreadable:
         status = fail("Error : Cannot read " + filename);
         break;
@@ -108,7 +134,7 @@ int run(int argc, char** argv)
     }
     switch (compose()) {
     case Scene::nomemory:
-        return fail("Error : Out of memory");
+        return outofmemory();
     case Scene::nowrite:
         status = fail("Error : Cannot write " + imagename(filename));
         break;
@@ -116,6 +142,19 @@ int run(int argc, char** argv)
         break;
     }
     return status;
+}
+
+}  // namespace
+
+int run(int argc, char** argv)
+{
+    int status;
+    try {
+        status = steps(argc, argv);
+    } catch (const std::bad_alloc&) {
+        status = outofmemory();
+    }
+    return checkoutput(status);
 }
 
 }  // namespace framepeek

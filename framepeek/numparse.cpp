@@ -54,11 +54,23 @@ const char* cstring(const char* first, const char* last)
 constexpr double exactpowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Reads significant digits into `mantissa`; false past 15 of them.
+// The largest exponent readexponent returns either way; longer exponents
+// stop growing there, far beyond any power the quick route takes.
+constexpr int exponentmax = 99999;
+
+// Digits after the point move the power down one each, but a field may hold
+// billions of them, most of them zeros before the first significant digit.
+// Below this shift no exponent brings the power back within 10^-22, so the
+// count stops there: the number goes to the C library all the same, and the
+// count and its sum with the exponent stay far within int.
+constexpr int shiftfloor = -(exponentmax + 23);
+
+// Reads significant digits into `mantissa`; false past 15 of them, so that
+// `digits` never passes 16.
 bool readdigits(const char*& p, const char* last, uint64_t& mantissa, int& digits, int& shift, bool fraction)
 {
     for (; p < last && isdigit(*p); ++p) {
-        shift -= fraction;
+        shift -= fraction && shift > shiftfloor;
         if (mantissa == 0 && *p == '0')
             continue;
         if (++digits > 15)
@@ -82,7 +94,7 @@ int readexponent(const char*& p, const char* last)
         return 0;
     int e = 0;
     for (; q < last && isdigit(*q); ++q)
-        e = e < 10000 ? e * 10 + (*q - '0') : e;
+        e = e <= exponentmax / 10 ? e * 10 + (*q - '0') : e;
     p = q;
     return negative ? -e : e;
 }

@@ -56,7 +56,7 @@ void drawface(const Face& f, const Colour& front, const Colour& back)
 
 std::string imagename(const std::string& name)
 {
-    if (name.size() < 4)
+    if (name.size() < 4)  // deliberately so: with no -f the picture is ".ppm", where scripts look for it
         return name + ".ppm";
     return name.substr(0, name.size() - 4) + ".ppm";
 }

@@ -20,6 +20,11 @@ Build mkgear();
 
 // Allocates the store for counts worked out in 64 bits: badcounts when they
 // are negative or do not fit an int, nomemory when the allocation fails.
+// Every index and count a builder works out in int afterwards is below the
+// store's counts, and so cannot overflow. A store of no points leaves the
+// user's counts unbounded (fach 0 with two billion rings, facv -1 with two
+// billion points a ring): the builders then neither step through them nor
+// multiply them in int.
 Build sizestore(int64_t nverts, int64_t nfaces);
 
 // a * b for non-negative counts, saturating instead of overflowing, so that a

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <string_view>
 
 namespace solidforge {
 
@@ -78,7 +79,10 @@ void usage(const char* invocation)
 }
 
 // A value is read from the next argument, which is then scanned as a flag in
-// its own right; a value flag standing last keeps its setting.
+// its own right; a value flag standing last keeps its setting. Scanning the
+// value again looks like a slip but is kept on purpose: existing command
+// lines rely on it ("-fv -b" both sets facv to atoi("-b"), 0, and closes
+// the base).
 void scan(int argc, char** argv)
 {
     for (int i = 2; i < argc; ++i) {
@@ -126,32 +130,33 @@ const Shape shapes[] = {
     {"tube", mktube},
 };
 
-// The store is allocated without exceptions; the small tables a builder
-// keeps beside it are not, so running out of memory there ends the run the
-// same way.
-Build buildsafely(Build (*build)())
-{
-    try {
-        return build();
-    } catch (const std::bad_alloc&) {
-        return Build::nomemory;
-    }
-}
-
-int fail(const std::string& message)
+int fail(std::string_view message)
 {
     std::cerr << message << std::endl;
     return 1;
 }
 
-}  // namespace
-
-int saveobject(std::string name)
+// The store is allocated without exceptions; everything else (the tables a
+// builder keeps beside it, the names, the writer's buffer) may throw, and
+// running out of memory anywhere ends the run with the same message.
+int outofmemory()
 {
-    return writeobject(name, 1) ? 1 : 0;
+    return fail("Error : Out of memory");
 }
 
-int run(int argc, char** argv)
+// Standard output fails quietly: each line written to a full disk or a
+// closed pipe only marks the stream. A run whose lines were lost must not
+// end as a success, so the stream is flushed and checked once at the end.
+int checkoutput(int status)
+{
+    if (std::cout.flush())
+        return status;
+    fail("Error : Cannot write standard output");
+    return 1;
+}
+
+// The run itself; run() adds the endings every run shares.
+int steps(int argc, char** argv)
 {
     if (argc < 2) {
         usage(argc > 0 ? argv[0] : "");
@@ -168,13 +173,13 @@ int run(int argc, char** argv)
         if (shapename != shape.name)
             continue;
         stagestart();
-        Build built = buildsafely(shape.build);
+        Build built = shape.build();
         stagestop("build");
         switch (built) {
         case Build::badcounts:
             return fail("Error : Check Facets, Teeth");
         case Build::nomemory:
-            return fail("Error : Out of memory");
+            return outofmemory();
         case Build::done:
             break;
         }
@@ -184,6 +189,24 @@ int run(int argc, char** argv)
         return saved ? 0 : fail("Error : Cannot write " + filnam);
     }
     return fail("Error : Unknown shape " + shapename);
+}
+
+}  // namespace
+
+int saveobject(std::string name)
+{
+    return writeobject(name, 1) ? 1 : 0;
+}
+
+int run(int argc, char** argv)
+{
+    int status;
+    try {
+        status = steps(argc, argv);
+    } catch (const std::bad_alloc&) {
+        status = outofmemory();
+    }
+    return checkoutput(status);
 }
 
 }  // namespace solidforge

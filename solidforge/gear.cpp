@@ -64,7 +64,7 @@ Build mkgear()
     std::cout << verts << " points " << faces << " faces " << w << "," << d << "," << h
               << ", lead " << spratio << std::endl;
     depth = toothdepth();
-    buildwalls(2 * teeth, {ringoffset, toothpoint});
+    buildwalls(2 * int64_t{teeth}, {ringoffset, toothpoint});
     return Build::done;
 }
 

@@ -36,7 +36,9 @@ void spherevertices()
 }
 
 // The bottom fan and the bands run clockwise seen from outside, the top fan
-// counter-clockwise: the winding this shape has always had.
+// counter-clockwise. The top fan looks wound the wrong way round but is kept
+// so on purpose: it is the winding this shape has always had, and the files
+// made with it, and whatever reads them, depend on it.
 void spherefaces()
 {
     const int top = verts - 1, last = facv - 2;

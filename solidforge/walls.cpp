@@ -113,9 +113,10 @@ void buildquads(int n)
 
 }  // namespace
 
-// Rings of no points hold nothing to build, however many there are (facv
-// may then be anything up to the end of int); only the trace still tells of
-// each ring and wall.
+// An empty store holds nothing to build, however many points a ring would
+// have (2 * teeth may be past the end of int) or rings there would be (facv
+// may be anything up to the end of int); only the trace still tells of each
+// ring and wall, as the building would with no points or no rings.
 void traceemptywalls()
 {
     for (int wall = 0; wall < 2; ++wall) {
@@ -125,18 +126,21 @@ void traceemptywalls()
     }
 }
 
-void buildwalls(int n, OuterWall outer)
+void buildwalls(int64_t n, OuterWall outer)
 {
-    if (n == 0 && verbose)
+    const bool empty = verts == 0;
+    if (empty && verbose)
         traceemptywalls();
-    if (n > 0) {
-        buildouterwall(n, outer);
-        buildborewall(n);
+    // A store that holds n points on every ring keeps n, and every index and
+    // face number below, within int.
+    if (!empty) {
+        buildouterwall(static_cast<int>(n), outer);
+        buildborewall(static_cast<int>(n));
     }
     if (verbose)
         std::cout << " N Done." << std::endl << "processing mesh..." << std::endl;
-    if (n > 0)
-        buildquads(n);
+    if (!empty)
+        buildquads(static_cast<int>(n));
     if (verbose)
         std::cout << "Done!" << std::endl;
 }

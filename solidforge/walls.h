@@ -6,6 +6,8 @@
 
 #include "mesh.h"
 
+#include <cstdint>
+
 namespace solidforge {
 
 // The cosine and sine of a point's angle.
@@ -23,7 +25,8 @@ struct OuterWall {
 };
 
 // Fills the store, already sized for n points a ring, with both walls and
-// their faces, tracing each step under `verbose`.
-void buildwalls(int n, OuterWall outer);
+// their faces, tracing each step under `verbose`. An empty store (no points
+// a ring, or facv -1 and so no ring) costs nothing whatever n is.
+void buildwalls(int64_t n, OuterWall outer);
 
 }  // namespace solidforge

@@ -66,6 +66,15 @@ const std::string realfields[] = {
     " 1.5e+1 ", " 1.5E+01", " 3.",
 };
 
+// Zeros after the point far beyond any exact power, brought back by the
+// largest exponent read: to 10^-22, the last power read exactly, then one
+// zero more, then a million more. Too long to mix into random lines.
+const std::string longfields[] = {
+    " 0." + std::string(100020, '0') + "1e99999",
+    " 0." + std::string(100021, '0') + "1e99999",
+    " 0." + std::string(1 << 20, '0') + "1e99999",
+};
+
 const std::string wholefields[] = {
     " 12", " -12", " +12", " 0", " -0", " 2147483647", " -2147483648", " 2147483648",
     " 4294967297", " -2147483649", " 9223372036854775807", " 9223372036854775808",
@@ -79,6 +88,8 @@ const std::string wholefields[] = {
 TEST_F(Numparse, RealFieldsAsAtofReadsThem)
 {
     for (const std::string& field : realfields)
+        expectsamedouble(field);
+    for (const std::string& field : longfields)
         expectsamedouble(field);
 }
 

@@ -271,6 +271,9 @@ TEST(Run, OutOfMemory)
     limits.memory = 64 << 20;
 #endif
     RunResult r = run(viewer, {"-f", "big.obj"}, dir.path, limits);
+#if defined(__SANITIZE_ADDRESS__)
+    unsetenv("ASAN_OPTIONS");  // the cases that follow in this process run without the ceiling
+#endif
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Error : Out of memory\n");
     EXPECT_EQ(r.out, "big.obj : Rotate Z 45 X 33 Y 0 Type 1\n3000000 vertices, 3000000 faces found.\n");

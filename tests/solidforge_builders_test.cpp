@@ -408,6 +408,8 @@ TEST_F(Refusal, EmptyMeshesStillBuild)
         {"sphere fach 0: the poles", mksphere, 1, 0, 4, 2},
         {"cylinder fach 0 with ends", mkcylinder, 1, 0, 2, 2},
         {"tube fach 3", mktube, 1, 3, 1, 12},
+        {"gear facv -1, teeth past half of int", mkgear, 1500000000, 0, -1, 0},
+        {"gear facv -1, most teeth", mkgear, 2147483647, 0, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

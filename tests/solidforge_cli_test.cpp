@@ -222,6 +222,10 @@ TEST(Cli, VerboseTraceOfEmptyMeshes)
          " N Done.\nprocessing mesh...\nDone!\n"},
         {"no rings", {"tube", "-w", "40", "-d", "40", "-h", "10", "-t", "3", "-fh", "8", "-fv", "-1", "-v"},
          "0 points 0 faces 40,40,10\n Y Done.\n Y Done.\n N Done.\nprocessing mesh...\nDone!\n"},
+        // 2 * teeth points a ring, past the end of int: the trace of any other
+        // gear of no rings.
+        {"no rings, teeth past half of int", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "1500000000", "-fv", "-1", "-v"},
+         "0 points 0 faces 40,40,10, lead 1\n Y Done.\n Y Done.\n N Done.\nprocessing mesh...\nDone!\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

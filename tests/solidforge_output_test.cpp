@@ -1,5 +1,7 @@
 // What becomes of the object file when it cannot be written, and of the file
-// that stood there before.
+// that stood there before; and of a run whose standard output cannot be
+// written.
+#include "memorysweep.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,44 @@ TEST(Output, EmptyMeshEmptiesAnExistingFile)
     EXPECT_EQ(readfile(dir / "tube.obj"), "");
 }
 
+// Standard output on a full device loses every line printed, which fails
+// the run once all else is done: the object file is written as ever.
+TEST(Output, StandardOutputThatCannotBeWritten)
+{
+    const std::vector<std::string> gear = {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2"};
+    TempDir fresh;
+    ASSERT_EQ(run(solidforge, gear, fresh.path).status, 0);
+    const std::string made = readfile(fresh / "gear.obj");
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        RunLimits limits;
+        int status;
+        const char* err;
+        bool written;
+    };
+    const Case cases[] = {
+        {"summary lost", gear, {.fullstdout = true}, 1, "Error : Cannot write standard output\n", true},
+        {"trace lost", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-v"},
+         {.fullstdout = true}, 1, "Error : Cannot write standard output\n", true},
+        {"file not written either", gear, {.filesize = 100, .fullstdout = true}, 1,
+         "Error : Cannot write gear.obj\nError : Cannot write standard output\n", false},
+        {"nothing printed, nothing lost", {"gear"}, {.fullstdout = true}, 1, "Error : Check dimensions\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        RunResult r = run(solidforge, c.args, dir.path, c.limits);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(listdir(dir.path), c.written ? std::vector<std::string>{"gear.obj"} : std::vector<std::string>{});
+        if (c.written) {
+            EXPECT_EQ(readfile(dir / "gear.obj"), made);
+        }
+    }
+}
+
 // The address sanitizer reserves far more address space than any limit that
 // makes the store's allocation fail, so this case runs in plain builds only.
 #if !defined(__SANITIZE_ADDRESS__)
@@ -77,5 +117,35 @@ TEST(Output, StoreThatCannotBeAllocated)
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Error : Out of memory\n");
     EXPECT_TRUE(listdir(dir.path).empty());
+}
+#endif
+
+// Any allocation of a run may be the one that fails, not only the store's:
+// the builder's tables, the names, the writer's buffer. Each failing in turn
+// ends the run with the report and nothing half written. The sanitizer
+// cannot run under such limits (above).
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(Output, MemoryRunningOutAnywhere)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        bool folderinplace;
+    };
+    const Case cases[] = {
+        {"gear", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-s", "8"}, 0, false},
+        {"closed cylinder", {"cylinder", "-w", "40", "-d", "40", "-h", "10", "-fh", "8", "-fv", "2", "-b", "-c"}, 0, false},
+        {"file name taken by a folder", {"sphere", "-w", "40", "-d", "40", "-h", "10", "-fh", "8", "-fv", "4"}, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sweep sweep = sweepmemory(solidforge, c.args, [&](const TempDir& dir) {
+            if (c.folderinplace)
+                mkdir((dir / (c.args[0] + ".obj")).c_str(), 0755);
+        });
+        EXPECT_EQ(sweep.whole.result.status, c.status);
+        expectonlyreported(sweep);
+    }
 }
 #endif

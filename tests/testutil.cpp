@@ -48,7 +48,7 @@ RunResult run(const std::string& program, const std::vector<std::string>& args,
         if (chdir(dir.c_str()) != 0)
             _exit(126);
         int in = open("/dev/null", O_RDONLY);
-        int out = open(outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int out = open(limits.fullstdout ? "/dev/full" : outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int err = open(errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(in, 0);
         dup2(out, 1);

@@ -22,6 +22,7 @@ struct RunResult {
 struct RunLimits {
     long long filesize = -1;  // RLIMIT_FSIZE in bytes, SIGXFSZ ignored: a full disk
     long long memory = -1;    // RLIMIT_AS in bytes
+    bool fullstdout = false;  // standard output on /dev/full, where every write fails
 };
 
 // Runs `program` with `args` (argv[0] is `program` unless `argv0` is set)
