@@ -218,12 +218,9 @@ void turnvertices()
         vert[i] = viewpoint(vert[i].x, vert[i].y, vert[i].z);
 }
 
-void storeface(ParseState& st, int a, int b, int c)
+void traceface(int n, const Face& f)
 {
-    int n = ++st.nfaces;
-    face[n - 1] = {st.subobject, a, b, c};
-    if (verbose)
-        std::cout << "Face " << n << " added : " << a << "," << b << "," << c << std::endl;
+    std::cout << "Face " << n << " added : " << f.a << "," << f.b << "," << f.c << std::endl;
 }
 
 void faceline(ParseState& st, const char* line, const char* eol)
@@ -231,7 +228,11 @@ void faceline(ParseState& st, const char* line, const char* eol)
     int abc[3];
     if (st.nfaces >= faces || !readthree(line, eol, abc, quickatoi, fieldatoi))
         return;
-    storeface(st, abc[0], abc[1], abc[2]);
+    const int a = abc[0], b = abc[1], c = abc[2];
+    int n = ++st.nfaces;
+    face[n - 1] = {st.subobject, a, b, c};
+    if (verbose)
+        traceface(n, face[n - 1]);
 }
 
 // A marker is the keyword, one separator byte of any kind, the name, and the
@@ -273,14 +274,13 @@ void standardline(ParseState& st, const char* line, const char* eol)
             storevertex(st, p.x, p.y, p.z);
         }
         break;
-    case Statement::face:
-        for (Fan fan = startfan(rest, eol, st.nverts); st.nfaces < faces;) {
-            Triangle t;
-            if (!nexttriangle(fan, t))
-                break;
-            storeface(st, t.a, t.b, t.c);
-        }
+    case Statement::face: {
+        int64_t n = readfan(rest, eol, st.nverts, st.subobject, face + st.nfaces, faces - st.nfaces);
+        for (int64_t i = 0; verbose && i < n; ++i)
+            traceface(st.nfaces + 1 + static_cast<int>(i), face[st.nfaces + i]);
+        st.nfaces += static_cast<int>(n);
         break;
+    }
     case Statement::comment:
         commentline(st, line, eol);
         break;

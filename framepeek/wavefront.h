@@ -35,26 +35,12 @@ Vertex readvertex(const char* rest, const char* eol);
 // vertex, or one out of the range of an int names no vertex: 0.
 int cornerindex(const char* word, const char* end, int64_t nread);
 
-// The triangles of a face line, (c1, c2, c3), (c1, c3, c4), ...: a face of
-// n corners gives n - 2, one of fewer than three gives none.
-struct Fan {
-    const char* next;  // where the next corner's word is looked for
-    const char* eol;
-    int64_t nread;     // vertices read before the face line
-    int first;
-    int last;
-    bool open;         // the first two corners are there
-};
-
-struct Triangle {
-    int a, b, c;
-};
-
-// `rest` is what follows the face line's "f".
-Fan startfan(const char* rest, const char* eol, int64_t nread);
-
-// The next triangle of the fan; false when there is none left.
-bool nexttriangle(Fan& fan, Triangle& t);
+// The triangles of a face line from `rest`, what follows its "f", fanned
+// from the first corner: (c1, c2, c3), (c1, c3, c4), ...; a face of n
+// corners gives n - 2, one of fewer than three gives none. They are written
+// to `out` with `obj` = `subobject`, at most `room` of them; returns how
+// many were written.
+int64_t readfan(const char* rest, const char* eol, int64_t nread, int subobject, Face* out, int64_t room);
 
 // What the counting pass finds: vertex lines, and the triangles of the face
 // lines.
