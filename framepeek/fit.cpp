@@ -49,6 +49,10 @@ double halfextent(double low, double high)
 
 }  // namespace
 
+// The half-diagonal is taken as the largest half-extent times the hypot of
+// the three in its units, so that neither squares nor the diagonal of a box
+// spanning most of the doubles' range overflow: 90 / h is then
+// (90 / largest) / hypot(hx / largest, hy / largest, hz / largest).
 Fit findfit(const Vertex* points, int count)
 {
     const Fit unchanged = {1, {0, 0, 0}};
@@ -57,10 +61,12 @@ Fit findfit(const Vertex* points, int count)
         return unchanged;
     const Vertex& l = box.low;
     const Vertex& h = box.high;
-    // hypot: the half-diagonal without squares that overflow or underflow.
-    double halfdiagonal = std::hypot(halfextent(l.x, h.x), halfextent(l.y, h.y), halfextent(l.z, h.z));
-    double scale = (fitdiagonal / 2) / halfdiagonal;
-    if (halfdiagonal == 0 || !std::isfinite(scale))
+    double hx = halfextent(l.x, h.x), hy = halfextent(l.y, h.y), hz = halfextent(l.z, h.z);
+    double largest = std::fmax(hx, std::fmax(hy, hz));
+    if (largest == 0)
+        return unchanged;
+    double scale = (fitdiagonal / 2 / largest) / std::hypot(hx / largest, hy / largest, hz / largest);
+    if (!std::isfinite(scale))
         return unchanged;
     return {scale, {middle(l.x, h.x), middle(l.y, h.y), middle(l.z, h.z)}};
 }

@@ -23,7 +23,7 @@ constexpr double fitdiagonal = 180;
 
 // The fit of the points whose three coordinates are all finite. Left as it
 // is (scale 1 about the origin) when there is no such point or they all
-// stand on one spot, or when the box is too small for its factor to be a
+// stand on one spot, or when the box is so small that its factor is no
 // finite double.
 Fit findfit(const Vertex* points, int count);
 
