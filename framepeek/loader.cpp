@@ -204,6 +204,8 @@ void vertexline(ParseState& st, const char* line, const char* eol)
     storevertex(st, xyz[0], xyz[1], xyz[2]);
 }
 
+// Traced here only under -fit: a verbose load without it has turned and
+// traced every vertex while parsing.
 void turnvertices()
 {
     if (verbose) {

@@ -29,10 +29,12 @@ Statement classify(const char* line, const char* eol, const char*& rest);
 // every vertex line takes its number.
 Vertex readvertex(const char* rest, const char* eol);
 
-// A corner's vertex number as the store keeps it: 1-based. A negative
+// A corner's vertex number as the store keeps it, 1-based: its sign and
+// digits as atoi reads them, up to the first other character. A negative
 // number counts back from the `nread` vertices read so far (-1 is the
-// last). A corner without digits, one that counts back past the first
-// vertex, or one out of the range of an int names no vertex: 0.
+// last). A corner of 0 or without digits, one that counts back past the
+// first vertex, and one out of the range of an int (which atoi would wrap)
+// name no vertex: 0.
 int cornerindex(const char* word, const char* end, int64_t nread);
 
 // The triangles of a face line from `rest`, what follows its "f", fanned
@@ -51,7 +53,8 @@ struct Tally {
 
 void countline(const char* line, const char* eol, Tally& tally);
 
-// Every line of the bytes, ended by '\n' or by the end of the bytes.
+// countline over every line of the bytes, each ended by '\n' or by the end
+// of the bytes.
 Tally countstatements(const char* data, size_t len);
 
 }  // namespace framepeek
