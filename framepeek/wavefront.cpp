@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <emmintrin.h>
+#include <initializer_list>
 
 namespace framepeek {
 
@@ -16,7 +17,8 @@ constexpr auto blanks = [] {
     struct Table {
         bool is[256] = {};
     } t;
-    t.is[' '] = t.is['\t'] = t.is['\r'] = true;
+    for (unsigned char c : {' ', '\t', '\r'})
+        t.is[c] = true;
     return t;
 }();
 
