@@ -104,6 +104,12 @@ int wordcorner(const char*& p, const char* eol, int64_t nread)
 
 Statement classify(const char* line, const char* eol, const char*& rest)
 {
+    // The common line, "v" or "f" and a blank, without the loops below,
+    // which would find the same kind and the same rest.
+    if (eol - line >= 2 && isblank(line[1]) && (line[0] == 'v' || line[0] == 'f')) {
+        rest = line + 1;
+        return line[0] == 'v' ? Statement::vertex : Statement::face;
+    }
     const char* p = line;
     while (p < eol && isblank(*p))
         ++p;
