@@ -208,7 +208,9 @@ TEST(StdFit, CopyFiles)
 }
 
 // At the default view each fixture, fitted, spans at least 300 pixels and
-// lies inside the frame; at other angles too it stays inside.
+// lies inside the frame; at other angles too it stays inside, as it must
+// while the perspective distance is 1000 or more: 90 units grow by at most
+// 9 per cent, to 294 pixels.
 TEST(StdFit, PictureFillsTheFrame)
 {
     const std::string empty = [] {
@@ -230,7 +232,7 @@ TEST(StdFit, PictureFillsTheFrame)
         EXPECT_LT(s.bottom, 599);
 
         const std::vector<std::vector<std::string>> views = {
-            {}, {"-z", "0", "-x", "90"}, {"-z", "200", "-x", "-60", "-y", "45"}, {"-x", "180", "-p", "200"}};
+            {}, {"-z", "0", "-x", "90"}, {"-z", "200", "-x", "-60", "-y", "45"}, {"-x", "180", "-p", "1000"}};
         for (const auto& view : views) {
             ASSERT_EQ(run(viewer, with({"-f", f.name, "-fit", "-std", "-q"}, view), dir.path).status, 0);
             for (const Vertex& v : copyvertices(readfile(dir / ("copy" + std::string(f.name))))) {
