@@ -37,6 +37,8 @@ const Flag flags[] = {
     {"-q", nullptr, nullptr, nullptr, &quiet, 0},
     {"-wire", nullptr, nullptr, nullptr, nullptr, 2},
     {"-render", nullptr, nullptr, nullptr, nullptr, 3},
+    {"-fit", nullptr, nullptr, nullptr, &fit, 0},
+    {"-std", nullptr, nullptr, nullptr, &wavefront, 0},
 };
 
 // A value option standing last has no value and changes nothing.

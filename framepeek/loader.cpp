@@ -1,9 +1,11 @@
 #include "loader.h"
 
+#include "fit.h"
 #include "numparse.h"
 #include "polar.h"
 #include "settings.h"
 #include "stagetimes.h"
+#include "wavefront.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -167,30 +169,60 @@ bool readthree(const char* line, const char* eol, T out[3],
     return true;
 }
 
-void vertexline(ParseState& st, const char* line, const char* eol)
+// The trace shows every vertex turned as its line is read, so only a verbose
+// load turns while parsing; otherwise all vertices are turned in one loop
+// after the pass, which gives the same points. -fit needs every point read
+// before any is turned, so it always turns after the pass, and traces there.
+bool turnsafterpass()
 {
-    double xyz[3];
-    if (st.nverts >= verts || !readthree(line, eol, xyz, quickatof, fieldatof))
-        return;
-    const double x = xyz[0], y = xyz[1], z = xyz[2];
+    return !verbose || fit;
+}
+
+void tracevertex(int n, const Vertex& read, const Vertex& r)
+{
+    std::cout << "Vertex " << n << " added : " << read.x << "," << read.y << "," << read.z
+              << " (" << r.x << "," << r.y << "," << r.z << ")" << std::endl;
+}
+
+void storevertex(ParseState& st, double x, double y, double z)
+{
     int n = ++st.nverts;
-    if (!verbose) {
+    if (turnsafterpass()) {
         vert[n - 1] = {x, y, z};  // turned after the pass, see turnvertices
         return;
     }
     Vertex r = viewpoint(x, y, z);
     vert[n - 1] = r;
-    std::cout << "Vertex " << n << " added : " << x << "," << y << "," << z
-              << " (" << r.x << "," << r.y << "," << r.z << ")" << std::endl;
+    tracevertex(n, {x, y, z}, r);
 }
 
-// The trace shows every vertex turned as its line is read, so only a verbose
-// load turns while parsing; otherwise all vertices are turned in one loop
-// after the pass, which gives the same points.
+void vertexline(ParseState& st, const char* line, const char* eol)
+{
+    double xyz[3];
+    if (st.nverts >= verts || !readthree(line, eol, xyz, quickatof, fieldatof))
+        return;
+    storevertex(st, xyz[0], xyz[1], xyz[2]);
+}
+
+// Traced here only under -fit: a verbose load without it has turned and
+// traced every vertex while parsing.
 void turnvertices()
 {
+    if (verbose) {
+        for (int i = 0; i < verts; ++i) {
+            Vertex read = vert[i];
+            vert[i] = viewpoint(read.x, read.y, read.z);
+            tracevertex(i + 1, read, vert[i]);
+        }
+        return;
+    }
     for (int i = 0; i < verts; ++i)
         vert[i] = viewpoint(vert[i].x, vert[i].y, vert[i].z);
+}
+
+void traceface(int n, const Face& f)
+{
+    std::cout << "Face " << n << " added : " << f.a << "," << f.b << "," << f.c << std::endl;
 }
 
 void faceline(ParseState& st, const char* line, const char* eol)
@@ -202,7 +234,7 @@ void faceline(ParseState& st, const char* line, const char* eol)
     int n = ++st.nfaces;
     face[n - 1] = {st.subobject, a, b, c};
     if (verbose)
-        std::cout << "Face " << n << " added : " << a << "," << b << "," << c << std::endl;
+        traceface(n, face[n - 1]);
 }
 
 // A marker is the keyword, one separator byte of any kind, the name, and the
@@ -232,8 +264,39 @@ void commentline(ParseState& st, const char* line, const char* eol)
         std::cout << "Surface <" << st.surfacename << "> merged." << std::endl;
 }
 
+// -std: every vertex line takes its number, so a negative corner counts
+// back from the records filled so far.
+void standardline(ParseState& st, const char* line, const char* eol)
+{
+    const char* rest;
+    switch (classify(line, eol, rest)) {
+    case Statement::vertex:
+        if (st.nverts < verts) {
+            Vertex p = readvertex(rest, eol);
+            storevertex(st, p.x, p.y, p.z);
+        }
+        break;
+    case Statement::face: {
+        int64_t n = readfan(rest, eol, st.nverts, st.subobject, face + st.nfaces, faces - st.nfaces);
+        for (int64_t i = 0; verbose && i < n; ++i)
+            traceface(st.nfaces + 1 + static_cast<int>(i), face[st.nfaces + i]);
+        st.nfaces += static_cast<int>(n);
+        break;
+    }
+    case Statement::comment:
+        commentline(st, line, eol);
+        break;
+    case Statement::other:
+        break;
+    }
+}
+
 void parseline(ParseState& st, const char* line, const char* eol)
 {
+    if (wavefront) {
+        standardline(st, line, eol);
+        return;
+    }
     if (line == eol)
         return;
     switch (*line) {
@@ -247,6 +310,18 @@ void parseline(ParseState& st, const char* line, const char* eol)
         commentline(st, line, eol);
         break;
     }
+}
+
+// The box of the points as read decides the fit, so it comes between the
+// pass and the turn.
+void fitvertices()
+{
+    stagestart();
+    Fit f = findfit(vert, verts);
+    applyfit(f, vert, verts);
+    stagestop("fit");
+    if (!quiet)
+        std::cout << fitline(f) << std::endl;
 }
 
 }  // namespace
@@ -263,6 +338,14 @@ Vertex persp(double x, double y, double z)
         return {x, y, z};
     double s = (perspective + z) / perspective;
     return {x * s, y * s, z};
+}
+
+LineCounts countpass(const char* data, size_t len)
+{
+    if (!wavefront)
+        return countlines(data, len);
+    Tally n = countstatements(data, len);
+    return {n.vertices, n.triangles};
 }
 
 LineCounts countlines(const char* data, size_t len)
@@ -299,8 +382,10 @@ void parselines(const char* data, size_t len)
     verts = st.nverts;
     faces = st.nfaces;
     stagestop("parse");
+    if (fit)
+        fitvertices();
     stagestart();
-    if (!verbose)
+    if (turnsafterpass())
         turnvertices();
     stagestop("turn");
 }
@@ -319,7 +404,7 @@ Load loadobject(const std::string& name)
             result = Load::unreadable;
     }
     stagestart();
-    LineCounts n = countlines(bytes.data, bytes.size);
+    LineCounts n = countpass(bytes.data, bytes.size);
     stagestop("count");
     if (!quiet)
         std::cout << n.verts << " vertices, " << n.faces << " faces found." << std::endl;

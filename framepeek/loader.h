@@ -37,9 +37,14 @@ struct LineCounts {
 // without one counts as well.
 LineCounts countlines(const char* data, size_t len);
 
+// The counting pass of the reading in force: countlines, or under -std the
+// vertex lines and the triangles of the face lines (wavefront.h).
+LineCounts countpass(const char* data, size_t len);
+
 // The parsing pass over the same bytes into the allocated store. Lines with
 // fewer than three spaces fill no record; `verts` and `faces` end as the
-// numbers of records filled.
+// numbers of records filled. Under -fit the points are then fitted (fit.h)
+// and the fit line written unless quiet; last they are turned.
 void parselines(const char* data, size_t len);
 
 // The whole load of `name`: counting pass, count line (unless quiet),

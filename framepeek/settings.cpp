@@ -13,6 +13,8 @@ double perspective = 1500.0;
 int rt = 1;
 bool verbose = false;
 bool quiet = false;
+bool fit = false;
+bool wavefront = false;
 
 namespace {
 
@@ -22,10 +24,10 @@ struct Snapshot {
     std::string filename;
     double rotz, rotx, roty, perspective;
     int rt;
-    bool verbose, quiet;
+    bool verbose, quiet, fit, wavefront;
 };
 
-const Snapshot initial = {filename, rotz, rotx, roty, perspective, rt, verbose, quiet};
+const Snapshot initial = {filename, rotz, rotx, roty, perspective, rt, verbose, quiet, fit, wavefront};
 
 }  // namespace
 
@@ -34,6 +36,7 @@ void restart()
     const Snapshot& s = initial;
     filename = s.filename, rotz = s.rotz, rotx = s.rotx, roty = s.roty;
     perspective = s.perspective, rt = s.rt, verbose = s.verbose, quiet = s.quiet;
+    fit = s.fit, wavefront = s.wavefront;
     freestore();
     delete[] outbuff;
     outbuff = nullptr;

@@ -14,6 +14,8 @@ extern double perspective;    // 1500    -p       viewing distance of the perspe
 extern int rt;                // 1       -wire 2, -render 3: render type, the colours of the face edges
 extern bool verbose;          // false   -v       trace every vertex, face and marker, and "Done!"
 extern bool quiet;            // false   -q       no status line and no count line
+extern bool fit;              // false   -fit     centre and scale the model to a box diagonal of 180 units before the turn
+extern bool wavefront;        // false   -std     read the file by the ordinary Wavefront rules (see wavefront.h)
 
 // Puts every setting back to its initial value above, empties the mesh store
 // and releases the frame buffer: for tests and fuzzers that run the viewer

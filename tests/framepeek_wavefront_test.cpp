@@ -1,0 +1,442 @@
+// -std, the ordinary Wavefront rules, line by line: what a line is, the
+// numbers of a vertex, the corners and triangles of a face, the counting
+// pass against the same rules applied one line at a time, and the load of
+// a whole file under them.
+#include "freshrun.h"
+#include "loader.h"
+#include "mesh.h"
+#include "settings.h"
+#include "testutil.h"
+#include "wavefront.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace framepeek;
+
+using StdLoad = FreshRun<framepeek::restart>;
+
+namespace {
+
+using namespace std::string_literals;
+
+struct Tri {
+    int obj, a, b, c;
+    bool operator==(const Tri&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Tri& t)
+{
+    return os << "{" << t.obj << ": " << t.a << "," << t.b << "," << t.c << "}";
+}
+
+const char* endof(const std::string& line)
+{
+    return line.data() + line.size();
+}
+
+std::vector<Tri> fan(const std::string& line, int64_t nread, int64_t room = 64, int subobject = 0)
+{
+    const char* rest;
+    EXPECT_EQ(classify(line.data(), endof(line), rest), Statement::face) << line;
+    std::vector<Face> out(static_cast<size_t>(room));
+    int64_t n = readfan(rest, endof(line), nread, subobject, out.data(), room);
+    std::vector<Tri> tris;
+    for (int64_t i = 0; i < n; ++i)
+        tris.push_back({out[i].obj, out[i].a, out[i].b, out[i].c});
+    return tris;
+}
+
+Vertex vertexof(const std::string& line)
+{
+    const char* rest;
+    EXPECT_EQ(classify(line.data(), endof(line), rest), Statement::vertex) << line;
+    return readvertex(rest, endof(line));
+}
+
+// The counting rules applied one line at a time: the plain path that the
+// counting pass over a whole buffer must agree with.
+Tally linebyline(const std::string& text)
+{
+    Tally t;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t nl = text.find('\n', from);
+        size_t to = nl == std::string::npos ? text.size() : nl;
+        countline(text.data() + from, text.data() + to, t);
+        if (nl == std::string::npos)
+            break;
+        from = nl + 1;
+    }
+    return t;
+}
+
+// The bytes alone in an allocation of their exact size, so that the
+// sanitizer build catches any read past them.
+Tally countexact(const std::string& text)
+{
+    std::unique_ptr<char[]> bytes(new char[text.size() + (text.empty() ? 1 : 0)]);
+    std::memcpy(bytes.get(), text.data(), text.size());
+    return countstatements(bytes.get(), text.size());
+}
+
+void expectsamecount(const std::string& text)
+{
+    Tally plain = linebyline(text);
+    Tally quick = countexact(text);
+    EXPECT_EQ(quick.vertices, plain.vertices) << testing::PrintToString(text);
+    EXPECT_EQ(quick.triangles, plain.triangles) << testing::PrintToString(text);
+}
+
+}  // namespace
+
+TEST(Wavefront, StatementByFirstWord)
+{
+    struct Case {
+        std::string line;
+        Statement kind;
+        size_t rest;  // where `rest` points, for vertices and faces
+    };
+    const Case cases[] = {
+        {"v 1 2 3", Statement::vertex, 1},
+        {"v", Statement::vertex, 1},
+        {"v\t1\t2\t3", Statement::vertex, 1},
+        {"  \tv 1 2 3", Statement::vertex, 4},
+        {"\r v 1 2 3", Statement::vertex, 3},
+        {"f 1 2 3", Statement::face, 1},
+        {"\tf\t1 2 3", Statement::face, 2},
+        {"f", Statement::face, 1},
+        {"vt 0.5 0.5", Statement::other, 0},
+        {"vn 0 0 1", Statement::other, 0},
+        {"vp 0.5", Statement::other, 0},
+        {"vertex 1 2 3", Statement::other, 0},
+        {"V 1 2 3", Statement::other, 0},
+        {"fo 1 2 3", Statement::other, 0},
+        {"f1 2 3", Statement::other, 0},
+        {"v1 2 3", Statement::other, 0},
+        {"o body", Statement::other, 0},
+        {"g door", Statement::other, 0},
+        {"s off", Statement::other, 0},
+        {"usemtl Wood", Statement::other, 0},
+        {"mtllib crate.mtl", Statement::other, 0},
+        {"l 1 9", Statement::other, 0},
+        {"p 17", Statement::other, 0},
+        {"# <object body>", Statement::comment, 0},
+        {"   # indented", Statement::comment, 0},
+        {"#v 1 2 3", Statement::comment, 0},
+        {"", Statement::other, 0},
+        {" \t \r", Statement::other, 0},
+    };
+    for (const Case& c : cases) {
+        const char* rest = nullptr;
+        EXPECT_EQ(classify(c.line.data(), endof(c.line), rest), c.kind) << c.line;
+        if (c.kind == Statement::vertex || c.kind == Statement::face) {
+            EXPECT_EQ(rest - c.line.data(), static_cast<std::ptrdiff_t>(c.rest)) << c.line;
+        }
+    }
+}
+
+TEST(Wavefront, VertexNumbers)
+{
+    struct Case {
+        const char* name;
+        std::string line;
+        double x, y, z;
+    };
+    const double inf = HUGE_VAL;
+    const Case cases[] = {
+        {"plain", "v 1 2 3", 1, 2, 3},
+        {"tabs", "v\t1\t2\t3", 1, 2, 3},
+        {"runs of blanks", "v  1 \t 2\t\t  3", 1, 2, 3},
+        {"carriage return", "v 1 2 3\r", 1, 2, 3},
+        {"w ignored", "v 1 2 3 0.5", 1, 2, 3},
+        {"vertex colours ignored", "v 1 2 3 0.8 0.6 0.2", 1, 2, 3},
+        {"z missing", "v 1 2", 1, 2, 0},
+        {"nothing after v", "v", 0, 0, 0},
+        {"exponents and bare points", "v 1e3 -2.5E-1 .5", 1000, -0.25, 0.5},
+        {"text is 0", "v x 2 y", 0, 2, 0},
+        {"a number then text", "v 1.5abc 2 3", 1.5, 2, 3},
+        {"a comma ends the number", "v 1,5 2 3", 1, 2, 3},
+        {"hexadecimal as atof reads it", "v 0x10 2 3", 16, 2, 3},
+        {"out of range", "v 1e999 -1e999 2", inf, -inf, 2},
+        {"a comment word ends the line", "v 1 2 # z comes later", 1, 2, 0},
+        {"a hash inside a word is no comment", "v 1 2#3 4", 1, 2, 4},
+        {"a NUL ends the number, not the word", "v 1\0" "9 2 3"s, 1, 2, 3},
+    };
+    for (const Case& c : cases) {
+        Vertex v = vertexof(c.line);
+        EXPECT_EQ(v.x, c.x) << c.name;
+        EXPECT_EQ(v.y, c.y) << c.name;
+        EXPECT_EQ(v.z, c.z) << c.name;
+    }
+}
+
+// Each word is read as atof reads it standing alone, whether the quick
+// route or the C library takes it, after a space or after a tab.
+TEST(Wavefront, VertexWordsAsAtofReadsThem)
+{
+    const char* const words[] = {
+        "0", "-0", "7", "-12.5", "3.14159265358979", "0.1", "1e-5", "-1E+22", "1e23", "123456789012345678",
+        "0.000000000000000000001", "1.7976931348623157e308", "4.9e-324", "2.5e-400", ".5", "5.", "-.5e1",
+        "1e", "1e+", "0x1p3", "0X1P-2", "inf", "-Infinity", "nan", "+3", "--3", "1.2.3", "12abc", "e5",
+    };
+    for (const char* word : words) {
+        for (const char* blank : {" ", "\t", " \t"}) {
+            std::string line = "v"s + blank + word + blank + "0" + blank + word;
+            Vertex v = vertexof(line);
+            double want = std::atof(word);
+            if (std::isnan(want)) {
+                EXPECT_TRUE(std::isnan(v.x) && std::isnan(v.z)) << line;
+                continue;
+            }
+            EXPECT_EQ(v.x, want) << line;
+            EXPECT_EQ(v.y, 0) << line;
+            EXPECT_EQ(v.z, want) << line;
+        }
+    }
+}
+
+TEST(Wavefront, CornerNumbers)
+{
+    struct Case {
+        std::string word;
+        int64_t nread;
+        int index;
+    };
+    const Case cases[] = {
+        {"7", 0, 7},
+        {"7/2", 0, 7},
+        {"7//3", 0, 7},
+        {"7/2/3", 0, 7},
+        {"+7", 0, 7},
+        {"007", 0, 7},
+        {"7abc", 0, 7},
+        {"-1", 4, 4},
+        {"-4", 4, 1},
+        {"-1/2/3", 4, 4},
+        {"-5", 4, 0},
+        {"-1", 0, 0},
+        {"0", 9, 0},
+        {"-0", 9, 0},
+        {"/3", 9, 0},
+        {"abc", 9, 0},
+        {"+-3", 9, 0},
+        {"2147483647", 0, INT_MAX},
+        {"00000000000000002147483647", 0, INT_MAX},
+        {"2147483648", 0, 0},
+        {"4294967297", 0, 0},
+        {"99999999999999999999999", 0, 0},
+        {"18446744073709551617", 0, 0},
+        {"-2147483647", INT_MAX, 1},
+        {"-2147483648", INT_MAX, 0},
+        {"-99999999999999999999999", INT_MAX, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cornerindex(c.word.data(), endof(c.word), c.nread), c.index) << c.word << " after " << c.nread;
+}
+
+TEST(Wavefront, FacesFanFromTheFirstCorner)
+{
+    struct Case {
+        const char* name;
+        std::string line;
+        int64_t nread;
+        std::vector<Tri> tris;
+    };
+    const Case cases[] = {
+        {"triangle", "f 1 2 3", 3, {{0, 1, 2, 3}}},
+        {"quad", "f 1 2 3 4", 4, {{0, 1, 2, 3}, {0, 1, 3, 4}}},
+        {"pentagon", "f 5 1 2 3 4", 5, {{0, 5, 1, 2}, {0, 5, 2, 3}, {0, 5, 3, 4}}},
+        {"two corners", "f 1 2", 3, {}},
+        {"one corner", "f 1", 3, {}},
+        {"no corner", "f", 3, {}},
+        {"slash forms", "f 1/1/1 2//2 3/3 4/4/4", 4, {{0, 1, 2, 3}, {0, 1, 3, 4}}},
+        {"negative corners", "f -4 -3 -2 -1", 6, {{0, 3, 4, 5}, {0, 3, 5, 6}}},
+        {"negative and positive", "f 1 -1 2", 6, {{0, 1, 6, 2}}},
+        {"tabs and a carriage return", "f\t1\t2 \t3\r", 3, {{0, 1, 2, 3}}},
+        {"trailing comment", "f 1 2 3 # one triangle", 3, {{0, 1, 2, 3}}},
+        {"comment right after a corner word", "f 1 2 3 #4 5", 5, {{0, 1, 2, 3}}},
+        {"a hash inside a word", "f 1 2 3#4", 4, {{0, 1, 2, 3}}},
+        {"comment before the third corner", "f 1 2 #3", 3, {}},
+        {"a corner naming no vertex", "f 1 x 3 -9", 3, {{0, 1, 0, 3}, {0, 1, 3, 0}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fan(c.line, c.nread), c.tris) << c.name;
+}
+
+TEST(Wavefront, FanStopsAtTheRoomLeft)
+{
+    EXPECT_EQ(fan("f 1 2 3 4 5", 5, 2, 7), (std::vector<Tri>{{7, 1, 2, 3}, {7, 1, 3, 4}}));
+    EXPECT_EQ(fan("f 1 2 3 4 5", 5, 0, 7), std::vector<Tri>{});
+}
+
+TEST(Wavefront, CountingALine)
+{
+    struct Case {
+        std::string line;
+        int64_t vertices, triangles;
+    };
+    const Case cases[] = {
+        {"v 1 2 3", 1, 0},
+        {"v", 1, 0},
+        {"  v\t1", 1, 0},
+        {"vt 1 2", 0, 0},
+        {"vn 0 0 1", 0, 0},
+        {"f 1 2 3", 0, 1},
+        {"f 1 2 3 4 5 6 7 8", 0, 6},
+        {"f 1 2", 0, 0},
+        {"f", 0, 0},
+        {"\tf  1 2  3 4\r", 0, 2},
+        {"f 1 2 3 4 # 5 6", 0, 2},
+        {"# f 1 2 3", 0, 0},
+        {"g f 1 2 3", 0, 0},
+    };
+    for (const Case& c : cases) {
+        Tally t;
+        countline(c.line.data(), endof(c.line), t);
+        EXPECT_EQ(t.vertices, c.vertices) << c.line;
+        EXPECT_EQ(t.triangles, c.triangles) << c.line;
+    }
+}
+
+// The pass over a whole buffer counts face lines 16 bytes at a time; it must
+// give what the plain rules give one line at a time, wherever lines, blanks,
+// comments and the end of the bytes fall against those 16 bytes.
+TEST(Wavefront, CountingPassAgreesWithLineByLine)
+{
+    const std::string chosen[] = {
+        "",
+        "\n",
+        "f",
+        "f ",
+        "f 1 2 3",
+        "f 1 2 3\n",
+        "f 1 2 3\r\nf 4 5 6 7\r\n",
+        "f 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20\n",
+        "f 111111111111111 2 3\n",
+        "f               1 2 3\n",
+        "f 1 2 3 4 5 6 # a comment that runs past sixteen bytes 7 8\n",
+        "f 1 2 3 4 5 6 7 8 9 #\n",
+        "f 1 2 3 4 5 6 7 8 9 10#11\n",
+        "f\t1\t2\t3\t4\t5\t6\t7\t8\t9\n",
+        "f 1/1/1 2/2/2 3/3/3 4/4/4 5/5/5\n",
+        "v 1 2 3\nvt 1 2\nvn 0 0 1\nf 1 2 3",
+        "f 1 2 3\n\n\nf 1 2\nf 1\nf\n",
+        "f 1\0 2 3 4\n"s,
+    };
+    for (const std::string& text : chosen) {
+        expectsamecount(text);
+        // The same lines with more blanks after the "f", so that every byte
+        // of them falls on every place in the 16 bytes once.
+        for (int shift = 1; shift <= 16; ++shift) {
+            std::string shifted;
+            for (size_t i = 0; i < text.size(); ++i)
+                shifted += text[i] == 'f' && (i == 0 || text[i - 1] == '\n') ? "f" + std::string(shift, ' ') : std::string(1, text[i]);
+            expectsamecount(shifted);
+        }
+    }
+
+    // Random lines from a fixed seed, and every prefix of their text so that
+    // the end of the bytes falls on each byte once.
+    const char* const keywords[] = {"f ", "f ", "f ", "f\t", "v ", "f", "  f ", "#", "vt "};
+    const char body[] = "     \t\r#/-0123456789";
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245 + 12345;
+        return (seed >> 16) % n;
+    };
+    std::string text;
+    while (text.size() < 20000) {
+        text += keywords[next(std::size(keywords))];
+        for (uint32_t n = next(40); n > 0; --n)
+            text += body[next(sizeof body - 1)];
+        text += '\n';
+    }
+    for (size_t len = 0; len <= 1000; ++len)
+        expectsamecount(text.substr(0, len));
+    expectsamecount(text);
+}
+
+TEST_F(StdLoad, WholeFile)
+{
+    wavefront = true;
+    rotz = 10, rotx = 20, roty = 30;
+    TempDir dir;
+    writetext(dir / "in.obj",
+              "# a quad and a triangle in negative numbers\r\n"
+              "v 0 0 0\r\n"
+              "vt 0 0\r\n"
+              "vn 0 0 1\r\n"
+              "v\t4\t0\t0\r\n"
+              "  v 4 3 0 1.0\r\n"
+              "v 0 3\r\n"
+              "f 1/1/1 2/1/1 3/1/1 4/1/1\r\n"
+              "# <object lid>\r\n"
+              "v 2 1.5 5\r\n"
+              "f -3 -2 -1\r\n"
+              "f 1 2\r\n"
+              "l 1 2\r\n");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(loadobject(dir / "in.obj"), Load::done);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "5 vertices, 3 faces found.\n");
+    const Vertex read[] = {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}, {2, 1.5, 5}};
+    ASSERT_EQ(verts, 5);
+    for (int i = 0; i < verts; ++i) {
+        Vertex r = viewpoint(read[i].x, read[i].y, read[i].z);
+        EXPECT_EQ(vert[i].x, r.x) << i;
+        EXPECT_EQ(vert[i].y, r.y) << i;
+        EXPECT_EQ(vert[i].z, r.z) << i;
+    }
+    std::vector<Tri> stored;
+    for (int i = 0; i < faces; ++i)
+        stored.push_back({face[i].obj, face[i].a, face[i].b, face[i].c});
+    EXPECT_EQ(stored, (std::vector<Tri>{{0, 1, 2, 3}, {0, 1, 3, 4}, {1, 3, 4, 5}}));
+}
+
+TEST_F(StdLoad, VerboseTrace)
+{
+    wavefront = true;
+    verbose = true;
+    rotz = rotx = roty = 0;
+    TempDir dir;
+    writetext(dir / "in.obj", "v 10 20 150\nvn 0 0 1\n\t# <surface top>\nf 1 1 1 -1\n");
+    testing::internal::CaptureStdout();
+    loadobject(dir / "in.obj");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "1 vertices, 2 faces found.\n"
+              "Vertex 1 added : 10,20,150 (11,22,150)\n"
+              "Surface <top> merged.\n"
+              "Face 1 added : 1,1,1\n"
+              "Face 2 added : 1,1,1\n");
+}
+
+// A file this system writes reads the same by either rules.
+TEST_F(StdLoad, OwnFilesReadAlike)
+{
+    const std::string text = "v 1 2 3\nv -4.5 5e1 0.25\nv 7 8 9\nf 1 2 3\nf 3 2 1\n";
+    std::vector<std::string> stores;
+    for (bool standard : {false, true}) {
+        restart();
+        wavefront = standard;
+        LineCounts n = countpass(text.data(), text.size());
+        ASSERT_TRUE(allocstore(n.verts, n.faces));
+        parselines(text.data(), text.size());
+        std::ostringstream s;
+        s << std::hexfloat;
+        for (int i = 0; i < verts; ++i)
+            s << vert[i].x << " " << vert[i].y << " " << vert[i].z << "\n";
+        for (int i = 0; i < faces; ++i)
+            s << face[i].obj << " " << face[i].a << " " << face[i].b << " " << face[i].c << "\n";
+        stores.push_back(s.str());
+    }
+    EXPECT_EQ(stores[0], stores[1]);
+}
