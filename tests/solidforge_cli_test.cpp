@@ -57,6 +57,8 @@ TEST(Cli, UsageWithTheInvocationName)
 }
 
 // Runs where no file may be written: the message, the status, no output.
+// Counts that only a non-zero tooth count lets through are refused in the
+// hostile table, which also keeps the previous file.
 TEST(Cli, RunsThatStopWithAnError)
 {
     struct Case {
@@ -83,17 +85,6 @@ TEST(Cli, RunsThatStopWithAnError)
         {"flag as shape name", {"-w", "20", "sphere", "-w", "20", "-d", "20", "-h", "30", "-fh", "8", "-fv", "4"}, "Error : Unknown shape -w\n"},
         {"warning before unknown shape", {"torus", "-w", "20", "-d", "20", "-h", "30", "-fh", "8", "-fv", "4", "-q", "-v"},
          "Really? Ignoring conflict in quiet and verbose settings...\nError : Unknown shape torus\n"},
-        // Counts that pass validation only because teeth is not 0.
-        {"gear fv 0", {"gear", "-w", "20", "-d", "20", "-h", "30", "-t", "1", "-fv", "0"}, "Error : Check Facets, Teeth\n"},
-        {"gear negative teeth", {"gear", "-w", "20", "-d", "20", "-h", "30", "-t", "-1", "-fv", "1"}, "Error : Check Facets, Teeth\n"},
-        {"gear beyond 32 bits", {"gear", "-w", "20", "-d", "20", "-h", "30", "-t", "8000000", "-fv", "62"}, "Error : Check Facets, Teeth\n"},
-        {"gear most teeth", {"gear", "-w", "20", "-d", "20", "-h", "30", "-t", "2147483647", "-fv", "1"}, "Error : Check Facets, Teeth\n"},
-        {"gear fv -2", {"gear", "-w", "20", "-d", "20", "-h", "30", "-t", "1", "-fv", "-2"}, "Error : Check Facets, Teeth\n"},
-        {"tube fh -4", {"tube", "-w", "20", "-d", "20", "-h", "30", "-t", "1", "-fh", "-4", "-fv", "1"}, "Error : Check Facets, Teeth\n"},
-        {"tube fv 0", {"tube", "-w", "20", "-d", "20", "-h", "30", "-t", "1", "-fh", "8"}, "Error : Check Facets, Teeth\n"},
-        {"sphere fv 2", {"sphere", "-w", "20", "-d", "20", "-h", "30", "-t", "1", "-fh", "8", "-fv", "2"}, "Error : Check Facets, Teeth\n"},
-        {"sphere fh -4", {"sphere", "-w", "20", "-d", "20", "-h", "30", "-t", "1", "-fh", "-4", "-fv", "4"}, "Error : Check Facets, Teeth\n"},
-        {"cylinder fh -4", {"cylinder", "-w", "20", "-d", "20", "-h", "30", "-t", "1", "-fh", "-4", "-fv", "4"}, "Error : Check Facets, Teeth\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -64,6 +64,10 @@ TEST(Hostile, RefusedCountsKeepThePreviousFile)
         {"sphere -fv 2147483647", "sphere", {"-t", "1", "-fh", "8", "-fv", "2147483647"}},
         {"cylinder -fh 2147483647", "cylinder", {"-t", "1", "-fh", "2147483647", "-fv", "62"}},
         {"cylinder -fv -2147483648", "cylinder", {"-t", "1", "-fh", "8", "-fv", "-2147483648", "-b", "-c"}},
+        {"tube without -fv", "tube", {"-t", "1", "-fh", "8"}},
+        {"sphere -fv 2", "sphere", {"-t", "1", "-fh", "8", "-fv", "2"}},
+        {"sphere -fh -4", "sphere", {"-t", "1", "-fh", "-4", "-fv", "4"}},
+        {"cylinder -fh -4", "cylinder", {"-t", "1", "-fh", "-4", "-fv", "4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,33 +100,42 @@ TEST(Hostile, EmptyGearReplacesAGoodOne)
     EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"gear.obj"});
 }
 
-// The file-size limit falls on the new file's last byte, or just after it.
-TEST(Hostile, FullDiskAtTheLastByte)
+// A disk that fills up while the file is written: far short of a big gear,
+// or on the new file's last byte, or just after it. Whatever stood there
+// before stays as it was unless the whole new file fits.
+TEST(Hostile, FullDisk)
 {
-    const std::vector<std::string> args = with({"gear"}, with(dims, {"-t", "12", "-fv", "3"}));
-    TempDir fresh;
-    ASSERT_EQ(run(solidforge, args, fresh.path).status, 0);
-    const std::string made = readfile(fresh / "gear.obj");
-    const long long size = static_cast<long long>(made.size());
+    const std::vector<std::string> small = with({"gear"}, with(dims, {"-t", "12", "-fv", "3"}));
+    const std::vector<std::string> big = with({"gear"}, with(dims, {"-t", "2000", "-fv", "8", "-s", "8"}));
 
     struct Case {
         const char* name;
-        long long limit;
+        std::vector<std::string> args;
+        long long (*limit)(long long size);  // the room left, from the new file's size
         bool written;
+        const char* out;
     };
     const Case cases[] = {
-        {"one byte short", size - 1, false},
-        {"a block short", size - 4096, false},
-        {"just fits", size, true},
+        {"100 kB of a big gear", big, [](long long) { return 100000LL; }, false,
+         "72000 points 144000 faces 20,20,30, lead 1\n"},
+        {"one byte short", small, [](long long size) { return size - 1; }, false,
+         "192 points 384 faces 20,20,30, lead 1\n"},
+        {"a block short", small, [](long long size) { return size - 4096; }, false,
+         "192 points 384 faces 20,20,30, lead 1\n"},
+        {"just fits", small, [](long long size) { return size; }, true,
+         "192 points 384 faces 20,20,30, lead 1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        TempDir fresh;
+        ASSERT_EQ(run(solidforge, c.args, fresh.path).status, 0);
+        const std::string made = readfile(fresh / "gear.obj");
         TempDir dir;
         const std::string good = goodfile(dir, "gear");
         ASSERT_NE(good, made);
-        RunResult r = run(solidforge, args, dir.path, {.filesize = c.limit});
+        RunResult r = run(solidforge, c.args, dir.path, {.filesize = c.limit(static_cast<long long>(made.size()))});
         EXPECT_EQ(r.status, c.written ? 0 : 1);
-        EXPECT_EQ(r.out, "192 points 384 faces 20,20,30, lead 1\n");
+        EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.written ? "" : "Error : Cannot write gear.obj\n");
         EXPECT_EQ(readfile(dir / "gear.obj"), c.written ? made : good);
         EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"gear.obj"});

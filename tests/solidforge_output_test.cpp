@@ -28,19 +28,6 @@ TEST(Output, FolderStandingWhereTheFileGoes)
     EXPECT_TRUE(listdir(dir / "gear.obj").empty());
 }
 
-TEST(Output, FullDiskKeepsThePreviousFile)
-{
-    TempDir dir;
-    const std::string previous = "v 1 2 3\nv 4 5 6\nv 7 8 9\nf 1 2 3\n";
-    writetext(dir / "gear.obj", previous);
-    RunResult r = run(solidforge, biggear, dir.path, {.filesize = 100000});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "72000 points 144000 faces 40,40,10, lead 1\n");
-    EXPECT_EQ(r.err, "Error : Cannot write gear.obj\n");
-    EXPECT_EQ(readfile(dir / "gear.obj"), previous);
-    EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"gear.obj"});
-}
-
 TEST(Output, ReplacesTheFileWholeWithAPlainMode)
 {
     TempDir dir;
