@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -26,7 +27,9 @@ struct Repeat {
 
 struct Staging {
     OutFile out;
-    std::unique_ptr<char[]> buf{new char[blocksize]};
+    // Asked for without exceptions: running out of memory here is reported,
+    // not thrown.
+    std::unique_ptr<char[]> buf{new (std::nothrow) char[blocksize]};
     char* p = buf.get();
     bool ok = true;
     Repeat lastz;
@@ -92,11 +95,13 @@ void putface(Staging& s, const Face& f, int shift)
 
 }  // namespace
 
-bool writeobject(const std::string& path, int indexshift)
+Written writeobject(const std::string& path, int indexshift)
 {
     Staging s;
+    if (!s.buf)
+        return Written::nomemory;
     if (!outopen(s.out, path))
-        return false;
+        return Written::failed;
     for (int i = 0; i < verts && s.ok; ++i)
         putvertex(s, vert[i]);
     for (int i = 0; i < faces && s.ok; ++i)
@@ -104,7 +109,7 @@ bool writeobject(const std::string& path, int indexshift)
     drain(s);
     if (!s.ok) {
         outabort(s.out);
-        return false;
+        return Written::failed;
     }
-    return outcommit(s.out);
+    return outcommit(s.out) ? Written::whole : Written::failed;
 }
