@@ -3,6 +3,7 @@
 #include "mesh.h"
 #include "numformat.h"
 #include "outfile.h"
+#include "repeatedtext.h"
 
 #include <cstdint>
 #include <cstring>
@@ -18,13 +19,6 @@ constexpr size_t blocksize = 1 << 20;
 // store past the end.
 constexpr size_t linemax = 4 * numformatmax;
 
-// A number's text, kept to be copied again when the same number follows.
-struct Repeat {
-    uint64_t bits = 0;
-    int len = -1;  // none kept yet
-    char text[numformatmax];
-};
-
 struct Staging {
     OutFile out;
     // Asked for without exceptions: running out of memory here is reported,
@@ -32,7 +26,9 @@ struct Staging {
     std::unique_ptr<char[]> buf{new (std::nothrow) char[blocksize]};
     char* p = buf.get();
     bool ok = true;
-    Repeat lastz;
+    LastDouble lastz;
+    PeriodText plane;
+    IndexText indices;
 };
 
 void drain(Staging& s)
@@ -42,55 +38,45 @@ void drain(Staging& s)
     s.p = s.buf.get();
 }
 
-void room(Staging& s)
+char* putvertex(char* p, Staging& s, int i)
 {
-    if (static_cast<size_t>(s.p - s.buf.get()) > blocksize - linemax)
-        drain(s);
-}
-
-// Generated solids are ring after ring of points at one height, so a
-// vertex's z is mostly the z of the vertex before it: the same bits, the
-// same text.
-char* putrepeated(char* p, double v, Repeat& last)
-{
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    if (last.len < 0 || bits != last.bits) {
-        last.bits = bits;
-        last.len = static_cast<int>(putdouble(last.text, v) - last.text);
-    }
-    std::memcpy(p, last.text, numformatmax);
-    return p + last.len;
-}
-
-void putvertex(Staging& s, const Vertex& v)
-{
-    room(s);
-    char* p = s.p;
     *p++ = 'v';
     *p++ = ' ';
-    p = putdouble(p, v.x);
-    *p++ = ' ';
-    p = putdouble(p, v.y);
-    *p++ = ' ';
-    p = putrepeated(p, v.z, s.lastz);
+    p = putplane(p, s.plane, vert, i);
+    p = putrepeated(p, vert[i].z, s.lastz);
     *p++ = '\n';
-    s.p = p;
+    return p;
 }
 
-void putface(Staging& s, const Face& f, int shift)
+char* putface(char* p, IndexSlot* indices, const Face& f, int shift)
 {
-    room(s);
-    char* p = s.p;
     *p++ = 'f';
     *p++ = ' ';
-    p = putint(p, f.a + shift);
+    p = putindex(p, indices, f.a + shift);
     *p++ = ' ';
-    p = putint(p, f.b + shift);
+    p = putindex(p, indices, f.b + shift);
     *p++ = ' ';
-    p = putint(p, f.c + shift);
+    p = putindex(p, indices, f.c + shift);
     *p++ = '\n';
-    s.p = p;
+    return p;
+}
+
+// Lines 0 ... count - 1, each put at the end of the staged text while there
+// is surely room for it, the block drained when there is not. The end is
+// kept in a local between lines: stores through it could change any member
+// of `s`, which would then be read again for every line.
+template <class Put>
+void putlines(Staging& s, int count, Put put)
+{
+    char* const full = s.buf.get() + (blocksize - linemax);
+    for (int i = 0; i < count && s.ok;) {
+        char* p = s.p;
+        for (; i < count && p <= full; ++i)
+            p = put(p, i);
+        s.p = p;
+        if (p > full)
+            drain(s);
+    }
 }
 
 }  // namespace
@@ -102,10 +88,11 @@ Written writeobject(const std::string& path, int indexshift)
         return Written::nomemory;
     if (!outopen(s.out, path))
         return Written::failed;
-    for (int i = 0; i < verts && s.ok; ++i)
-        putvertex(s, vert[i]);
-    for (int i = 0; i < faces && s.ok; ++i)
-        putface(s, face[i], indexshift);
+    startperiod(s.plane, vert, verts);
+    putlines(s, verts, [&s](char* p, int i) { return putvertex(p, s, i); });
+    IndexSlot* const indices = s.indices.slots;
+    const Face* const all = face;
+    putlines(s, faces, [=](char* p, int i) { return putface(p, indices, all[i], indexshift); });
     drain(s);
     if (!s.ok) {
         outabort(s.out);
