@@ -128,10 +128,8 @@ char* putdouble(char* p, double v)
     return plain(p, digits, e);
 }
 
-// Below 10^8 (every index of all but the largest meshes) the digits come as
-// one word; above, the digit count from the bit width (log10
-// 2 ~ 1233 / 4096), corrected by one comparison, then two digits at a time
-// from the end.
+// Digit count from the bit width (log10 2 ~ 1233 / 4096), corrected by one
+// comparison; then two digits at a time from the end.
 char* putint(char* p, int v)
 {
     static constexpr uint32_t powers10[] = {1,      10,      100,      1000,      10000,
@@ -139,14 +137,10 @@ char* putint(char* p, int v)
     *p = '-';
     p += v < 0;
     uint32_t u = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-    if (u < 100000000) {
-        const ShortInt s = shortint(u);
-        std::memcpy(p, &s.text, sizeof s.text);
-        return p + s.len;
-    }
-    const int width = std::bit_width(u);
+    const int width = std::bit_width(u | 1);
     int n = (width * 1233) >> 12;
     n += u >= powers10[n];
+    n += n == 0;
     char* end = p + n;
     char* q = end;
     while (u >= 100) {

@@ -26,11 +26,13 @@ struct ShortInt {
     int len;
 };
 
-// putint's text of u, for u < 10^8. The eight digits are split in halves
-// of four, then pairs, then single digits, all lanes of one word at once;
-// each step divides by 100 or 10 as a multiply and shift that is exact for
-// the lane's range (below 10^4, below 100), so no lane spills into the
-// next. Leading zeros are the low zero bytes of the result.
+// putint's text of u, for u < 10^8, for callers that keep it: text stored
+// byte by byte and read back as a word would stall the load. The eight
+// digits are split in halves of four, then pairs, then single digits, all
+// lanes of one word at once; each step divides by 100 or 10 as a multiply
+// and shift that is exact for the lane's range (below 10^4, below 100), so
+// no lane spills into the next. Leading zeros are the low zero bytes of the
+// result.
 inline ShortInt shortint(uint32_t u)
 {
     uint64_t x = (u / 10000) | uint64_t{u % 10000} << 32;

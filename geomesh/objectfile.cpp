@@ -48,6 +48,21 @@ char* putvertex(char* p, Staging& s, int i)
     return p;
 }
 
+// Without a period (the viewer's turned copies, any mesh not made of rings)
+// every x and y is formatted; a z may still repeat.
+char* putplainvertex(char* p, LastDouble& lastz, const Vertex& v)
+{
+    *p++ = 'v';
+    *p++ = ' ';
+    p = putdouble(p, v.x);
+    *p++ = ' ';
+    p = putdouble(p, v.y);
+    *p++ = ' ';
+    p = putrepeated(p, v.z, lastz);
+    *p++ = '\n';
+    return p;
+}
+
 char* putface(char* p, IndexSlot* indices, const Face& f, int shift)
 {
     *p++ = 'f';
@@ -89,7 +104,10 @@ Written writeobject(const std::string& path, int indexshift)
     if (!outopen(s.out, path))
         return Written::failed;
     startperiod(s.plane, vert, verts);
-    putlines(s, verts, [&s](char* p, int i) { return putvertex(p, s, i); });
+    if (s.plane.slots)
+        putlines(s, verts, [&s](char* p, int i) { return putvertex(p, s, i); });
+    else
+        putlines(s, verts, [&s](char* p, int i) { return putplainvertex(p, s.lastz, vert[i]); });
     IndexSlot* const indices = s.indices.slots;
     const Face* const all = face;
     putlines(s, faces, [=](char* p, int i) { return putface(p, indices, all[i], indexshift); });

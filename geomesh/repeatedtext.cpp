@@ -11,16 +11,14 @@ char* keepdouble(char* p, double v, uint64_t bits, LastDouble& last)
     return p + last.len;
 }
 
-char* keepplane(char* p, const Vertex& v, PlaneText* slot)
+char* keepplane(char* p, const Vertex& v, PlaneText& slot)
 {
     char* end = putdouble(p, v.x);
     *end++ = ' ';
     end = putdouble(end, v.y);
     *end++ = ' ';
-    if (slot) {
-        std::memcpy(slot->text, p, sizeof slot->text);
-        slot->len = static_cast<uint8_t>(end - p);
-    }
+    std::memcpy(slot.text, p, sizeof slot.text);
+    slot.len = static_cast<uint8_t>(end - p);
     return end;
 }
 

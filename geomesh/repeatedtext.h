@@ -3,9 +3,9 @@
 // after ring of the same plane points at one height after another, and a
 // face names the corners its neighbours named just before.
 //
-// Why a copy is exact: every kept text is what putdouble or putint (through
-// shortint, its own route below 10^8) made of the very bits it is kept for,
-// and those functions depend on nothing but the bits. A copy is made only
+// Why a copy is exact: every kept text is what putdouble, or shortint (which
+// gives putint's text), made of the very bits it is kept for, and those
+// functions depend on nothing but the bits. A copy is made only
 // after the bits are compared equal (doubles as bit patterns, so -0 is not 0
 // and every NaN is its own), so it is byte for byte what formatting again
 // would give.
@@ -64,12 +64,13 @@ constexpr int maxperiod = 1 << 18;
 // generated solid.
 int findperiod(const Vertex* v, int n);
 
-// Prepares `t` for vertices 0 ... n - 1 of `v`. Without a period, or when
-// its slots cannot be had, putplane formats every vertex.
+// Prepares `t` for vertices 0 ... n - 1 of `v`. Leaves it without slots
+// when there is no period or the slots cannot be had: every x and y is then
+// formatted, without putplane.
 void startperiod(PeriodText& t, const Vertex* v, int n);
 
-// Formats "x y " of v to p, and keeps the text in `slot` unless null.
-char* keepplane(char* p, const Vertex& v, PlaneText* slot);
+// Formats "x y " of v to p and keeps the text in `slot`.
+char* keepplane(char* p, const Vertex& v, PlaneText& slot);
 
 inline bool sameplane(const Vertex& a, const Vertex& b)
 {
@@ -81,11 +82,10 @@ inline bool sameplane(const Vertex& a, const Vertex& b)
     return ab[0] == bb[0] && ab[1] == bb[1];
 }
 
-// "x y " of vertex i; vertices must come in order from 0.
+// "x y " of vertex i, for a `t` with slots; vertices must come in order
+// from 0.
 inline char* putplane(char* p, PeriodText& t, const Vertex* v, int i)
 {
-    if (!t.slots)
-        return keepplane(p, v[i], nullptr);
     PlaneText& slot = t.slots[t.at];
     if (++t.at == t.period)
         t.at = 0;
@@ -95,7 +95,7 @@ inline char* putplane(char* p, PeriodText& t, const Vertex* v, int i)
         std::memcpy(p, &slot, sizeof slot);
         return p + slot.len;
     }
-    return keepplane(p, v[i], &slot);
+    return keepplane(p, v[i], slot);
 }
 
 // Index text by value in a small table; an index mostly comes back within
