@@ -22,13 +22,14 @@ constexpr size_t linemax = 4 * numformatmax;
 struct Staging {
     OutFile out;
     // Asked for without exceptions: running out of memory here is reported,
-    // not thrown.
+    // not thrown. On the heap, as the index table is: a stack that cannot
+    // grow ends the run with a fault, not a report.
     std::unique_ptr<char[]> buf{new (std::nothrow) char[blocksize]};
+    std::unique_ptr<IndexText> indices{new (std::nothrow) IndexText};
     char* p = buf.get();
     bool ok = true;
     LastDouble lastz;
     PeriodText plane;
-    IndexText indices;
 };
 
 void drain(Staging& s)
@@ -99,7 +100,7 @@ void putlines(Staging& s, int count, Put put)
 Written writeobject(const std::string& path, int indexshift)
 {
     Staging s;
-    if (!s.buf)
+    if (!s.buf || !s.indices)
         return Written::nomemory;
     if (!outopen(s.out, path))
         return Written::failed;
@@ -108,7 +109,7 @@ Written writeobject(const std::string& path, int indexshift)
         putlines(s, verts, [&s](char* p, int i) { return putvertex(p, s, i); });
     else
         putlines(s, verts, [&s](char* p, int i) { return putplainvertex(p, s.lastz, vert[i]); });
-    IndexSlot* const indices = s.indices.slots;
+    IndexSlot* const indices = s.indices->slots;
     const Face* const all = face;
     putlines(s, faces, [=](char* p, int i) { return putface(p, indices, all[i], indexshift); });
     drain(s);

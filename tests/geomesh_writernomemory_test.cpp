@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,15 @@
 namespace {
 
 const std::string solidforge = SOLIDFORGE_BIN;
+
+// The stack mapped deep enough for the writer's frames before the limit
+// is set: a stack that cannot grow faults instead of reporting.
+void growstack()
+{
+    volatile char deep[256 << 10];
+    for (size_t i = 0; i < sizeof deep; i += 4096)
+        deep[i] = 0;
+}
 const std::string framepeek = FRAMEPEEK_BIN;
 
 // The address space this process has mapped now, in bytes.
@@ -114,11 +124,18 @@ TEST(WriterNoMemory, BufferThatCannotBeHadIsReported)
     const std::string path = dir / "old.obj";
     pid_t pid = fork();
     if (pid == 0) {
-        // Room for a few small allocations, not for the writer's buffer.
+        growstack();
         const long long limit = mappedbytes() + (256 << 10);
         struct rlimit rl = {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
         if (setrlimit(RLIMIT_AS, &rl) != 0)
             _exit(2);
+        // Whatever the heap still holds free, and the room left, is taken:
+        // earlier cases of this program may have left free space that the
+        // writer's buffer would otherwise fit in. Each block is kept (in a
+        // volatile, so that the calls cannot be left out) until the end.
+        void* volatile taken = std::malloc(16 << 10);
+        while (taken)
+            taken = std::malloc(16 << 10);
         // An exception must not run the rest of the test program twice.
         try {
             _exit(writeobject(path, 1) == Written::nomemory ? 0 : 1);
