@@ -5,10 +5,9 @@
 //
 // Why a copy is exact: every kept text is what putdouble, or shortint (which
 // gives putint's text), made of the very bits it is kept for, and those
-// functions depend on nothing but the bits. A copy is made only
-// after the bits are compared equal (doubles as bit patterns, so -0 is not 0
-// and every NaN is its own), so it is byte for byte what formatting again
-// would give.
+// functions depend on nothing but the bits. A copy is made only after the
+// bits are compared equal (doubles as bit patterns, so -0 is not 0 and every
+// NaN is its own), so it is byte for byte what formatting again would give.
 //
 // Every put* function below writes at most numformatmax * 2 bytes from `p`
 // (scratch included) and returns the end of the text.
@@ -17,6 +16,7 @@
 #include "mesh.h"
 #include "numformat.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -72,14 +72,11 @@ void startperiod(PeriodText& t, const Vertex* v, int n);
 // Formats "x y " of v to p and keeps the text in `slot`.
 char* keepplane(char* p, const Vertex& v, PlaneText& slot);
 
+// x and y compared as bits, not as numbers.
 inline bool sameplane(const Vertex& a, const Vertex& b)
 {
-    uint64_t ab[2], bb[2];
-    std::memcpy(ab, &a.x, sizeof ab[0]);
-    std::memcpy(ab + 1, &a.y, sizeof ab[1]);
-    std::memcpy(bb, &b.x, sizeof bb[0]);
-    std::memcpy(bb + 1, &b.y, sizeof bb[1]);
-    return ab[0] == bb[0] && ab[1] == bb[1];
+    static_assert(offsetof(Vertex, y) == sizeof(double), "x and y lie side by side");
+    return std::memcmp(&a.x, &b.x, 2 * sizeof(double)) == 0;
 }
 
 // "x y " of vertex i, for a `t` with slots; vertices must come in order
