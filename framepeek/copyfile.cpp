@@ -14,8 +14,14 @@ std::string copyname(const std::string& name)
 int saveobject(std::string name)
 {
     const std::string copy = copyname(name);
-    if (writeobject(copy, 0))
+    switch (writeobject(copy, 0)) {
+    case Written::whole:
         return 1;
+    case Written::nomemory:
+        return -1;
+    case Written::failed:
+        break;
+    }
     std::cerr << "Warning : Cannot write " << copy << std::endl;
     return 0;
 }

@@ -13,7 +13,8 @@ std::string copyname(const std::string& name);
 
 // Writes the store to copyname(name), the file's 1-based faces as they
 // stand. Returns 1 when the file was written whole; 0, after a warning, when
-// it could not be (the old file then stays).
+// it could not be; -1, without a word, when the writer's memory could not be
+// had (the old file stays in both cases).
 int saveobject(std::string name);
 
 }  // namespace framepeek

@@ -128,8 +128,10 @@ Scene compose()
     if (!outbuff)
         return Scene::nomemory;
     stagestart();
-    saveobject(filename);
+    const int copied = saveobject(filename);
     stagestop("copy");
+    if (copied < 0)
+        return Scene::nomemory;
     stagestart();
     paintbackground();
     drawgrid();

@@ -12,7 +12,7 @@ namespace framepeek {
 enum class Scene {
     done,        // the image was written
     nowrite,     // the image could not be written; nothing of an older one was touched
-    nomemory,    // the frame buffer could not be had; nothing was drawn or written
+    nomemory,    // the frame buffer, or the copy writer's buffer, could not be had; nothing was drawn or written
 };
 
 // The image file for an object file: its name less the last four

@@ -1,9 +1,15 @@
 #include "numformat.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+// Digits are put together as the bytes of machine words, first digit in the
+// lowest byte, and stored whole: the order of bytes in memory must be the
+// little-endian one for that text to read left to right.
+static_assert(std::endian::native == std::endian::little, "digit words assume little-endian byte order");
 
 namespace {
 
@@ -59,7 +65,7 @@ char* plain(char* p, uint32_t digits, int e)
     const uint64_t word = digitword(digits);
     // The last digit that is not '0' sits in the highest non-zero byte of
     // the word less '0's; the first digit is never '0'.
-    const int last = (63 - __builtin_clzll(word ^ 0x303030303030ull)) >> 3;
+    const int last = (std::bit_width(word ^ 0x303030303030ull) - 1) >> 3;
     if (e < 0) {
         std::memcpy(p, "0.000000", 8);
         p += 1 - e;  // "0." and -e - 1 zeros
@@ -78,11 +84,17 @@ char* plain(char* p, uint32_t digits, int e)
 
 }  // namespace
 
-// The fast path scales by an exact power of ten into [1e5, 1e6), where one
-// rounding of the product is far smaller than the distance that decides the
-// sixth digit, unless the product lies within 1e-6 of a rounding boundary:
-// then, and for anything outside the plain range (exponent form, subnormal,
-// inf, nan), the exact library conversion decides.
+// The fast path scales by an exact power of ten into [1e5, 1e6) and rounds
+// the product to a whole number of digits. The product is rounded once, and
+// rounding is monotonic, while the boundary whole + 0.5 is itself a double:
+// a product above the boundary proves the exact value above it, a product
+// below proves it below. Only a product that lands exactly on the boundary
+// leaves the digit open (the exact value may lie on either side, or be a tie
+// that the library breaks to even), so that case must go to the exact
+// library conversion. The guard hands over everything within 1e-6 of the
+// boundary: wider than needed, a margin that costs one slow conversion in
+// about half a million. Anything outside the plain range (exponent form,
+// subnormal, inf, nan) goes there too.
 char* putdouble(char* p, double v)
 {
     if (v == 0) {
@@ -125,7 +137,7 @@ char* putint(char* p, int v)
     *p = '-';
     p += v < 0;
     uint32_t u = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-    const int width = 32 - __builtin_clz(u | 1);
+    const int width = std::bit_width(u | 1);
     int n = (width * 1233) >> 12;
     n += u >= powers10[n];
     n += n == 0;

@@ -1,6 +1,9 @@
 // Numbers as the object file and the programs' messages print them.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 // Room enough for any double or int these functions write. They may store
 // scratch bytes past the end they return, never past `numformatmax` bytes
 // from where they began.
@@ -14,3 +17,30 @@ char* putdouble(char* p, double v);
 
 // Writes `v` in decimal. Returns the end of what was written.
 char* putint(char* p, int v);
+
+// The text of a whole number below 10^8, handed over in a register: its
+// decimal digits as ASCII in the low `len` bytes of `text`, first digit in
+// the lowest byte, so that storing the word writes the digits in order.
+struct ShortInt {
+    uint64_t text;
+    int len;
+};
+
+// putint's text of u, for u < 10^8, for callers that keep it: text stored
+// byte by byte and read back as a word would stall the load. The eight
+// digits are split in halves of four, then pairs, then single digits, all
+// lanes of one word at once; each step divides by 100 or 10 as a multiply
+// and shift that is exact for the lane's range (below 10^4, below 100), so
+// no lane spills into the next. Leading zeros are the low zero bytes of the
+// result.
+inline ShortInt shortint(uint32_t u)
+{
+    uint64_t x = (u / 10000) | uint64_t{u % 10000} << 32;
+    const uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007f0000007full;
+    x = hundreds | (x - hundreds * 100) << 16;
+    const uint64_t tens = ((x * 103) >> 10) & 0x000f000f000f000full;
+    x = tens | (x - tens * 10) << 8;
+    // The last digit counts even when it is 0, so at most seven are dropped.
+    const int zeros = std::countr_zero(x | uint64_t{1} << 56) >> 3;
+    return {(x + 0x3030303030303030ull) >> (8 * zeros), 8 - zeros};
+}

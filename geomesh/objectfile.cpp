@@ -3,10 +3,12 @@
 #include "mesh.h"
 #include "numformat.h"
 #include "outfile.h"
+#include "repeatedtext.h"
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -17,19 +19,17 @@ constexpr size_t blocksize = 1 << 20;
 // store past the end.
 constexpr size_t linemax = 4 * numformatmax;
 
-// A number's text, kept to be copied again when the same number follows.
-struct Repeat {
-    uint64_t bits = 0;
-    int len = -1;  // none kept yet
-    char text[numformatmax];
-};
-
 struct Staging {
     OutFile out;
-    std::unique_ptr<char[]> buf{new char[blocksize]};
+    // Asked for without exceptions: running out of memory here is reported,
+    // not thrown. On the heap, as the index table is: a stack that cannot
+    // grow ends the run with a fault, not a report.
+    std::unique_ptr<char[]> buf{new (std::nothrow) char[blocksize]};
+    std::unique_ptr<IndexText> indices{new (std::nothrow) IndexText};
     char* p = buf.get();
     bool ok = true;
-    Repeat lastz;
+    LastDouble lastz;
+    PeriodText plane;
 };
 
 void drain(Staging& s)
@@ -39,72 +39,83 @@ void drain(Staging& s)
     s.p = s.buf.get();
 }
 
-void room(Staging& s)
+char* putvertex(char* p, Staging& s, int i)
 {
-    if (static_cast<size_t>(s.p - s.buf.get()) > blocksize - linemax)
-        drain(s);
+    *p++ = 'v';
+    *p++ = ' ';
+    p = putplane(p, s.plane, vert, i);
+    p = putrepeated(p, vert[i].z, s.lastz);
+    *p++ = '\n';
+    return p;
 }
 
-// Generated solids are ring after ring of points at one height, so a
-// vertex's z is mostly the z of the vertex before it: the same bits, the
-// same text.
-char* putrepeated(char* p, double v, Repeat& last)
+// Without a period (the viewer's turned copies, any mesh not made of rings)
+// every x and y is formatted; a z may still repeat.
+char* putplainvertex(char* p, LastDouble& lastz, const Vertex& v)
 {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    if (last.len < 0 || bits != last.bits) {
-        last.bits = bits;
-        last.len = static_cast<int>(putdouble(last.text, v) - last.text);
-    }
-    std::memcpy(p, last.text, numformatmax);
-    return p + last.len;
-}
-
-void putvertex(Staging& s, const Vertex& v)
-{
-    room(s);
-    char* p = s.p;
     *p++ = 'v';
     *p++ = ' ';
     p = putdouble(p, v.x);
     *p++ = ' ';
     p = putdouble(p, v.y);
     *p++ = ' ';
-    p = putrepeated(p, v.z, s.lastz);
+    p = putrepeated(p, v.z, lastz);
     *p++ = '\n';
-    s.p = p;
+    return p;
 }
 
-void putface(Staging& s, const Face& f, int shift)
+char* putface(char* p, IndexSlot* indices, const Face& f, int shift)
 {
-    room(s);
-    char* p = s.p;
     *p++ = 'f';
     *p++ = ' ';
-    p = putint(p, f.a + shift);
+    p = putindex(p, indices, f.a + shift);
     *p++ = ' ';
-    p = putint(p, f.b + shift);
+    p = putindex(p, indices, f.b + shift);
     *p++ = ' ';
-    p = putint(p, f.c + shift);
+    p = putindex(p, indices, f.c + shift);
     *p++ = '\n';
-    s.p = p;
+    return p;
+}
+
+// Lines 0 ... count - 1, each put at the end of the staged text while there
+// is surely room for it, the block drained when there is not. The end is
+// kept in a local between lines: stores through it could change any member
+// of `s`, which would then be read again for every line.
+template <class Put>
+void putlines(Staging& s, int count, Put put)
+{
+    char* const full = s.buf.get() + (blocksize - linemax);
+    for (int i = 0; i < count && s.ok;) {
+        char* p = s.p;
+        for (; i < count && p <= full; ++i)
+            p = put(p, i);
+        s.p = p;
+        if (p > full)
+            drain(s);
+    }
 }
 
 }  // namespace
 
-bool writeobject(const std::string& path, int indexshift)
+Written writeobject(const std::string& path, int indexshift)
 {
     Staging s;
+    if (!s.buf || !s.indices)
+        return Written::nomemory;
     if (!outopen(s.out, path))
-        return false;
-    for (int i = 0; i < verts && s.ok; ++i)
-        putvertex(s, vert[i]);
-    for (int i = 0; i < faces && s.ok; ++i)
-        putface(s, face[i], indexshift);
+        return Written::failed;
+    startperiod(s.plane, vert, verts);
+    if (s.plane.slots)
+        putlines(s, verts, [&s](char* p, int i) { return putvertex(p, s, i); });
+    else
+        putlines(s, verts, [&s](char* p, int i) { return putplainvertex(p, s.lastz, vert[i]); });
+    IndexSlot* const indices = s.indices->slots;
+    const Face* const all = face;
+    putlines(s, faces, [=](char* p, int i) { return putface(p, indices, all[i], indexshift); });
     drain(s);
     if (!s.ok) {
         outabort(s.out);
-        return false;
+        return Written::failed;
     }
-    return outcommit(s.out);
+    return outcommit(s.out) ? Written::whole : Written::failed;
 }

@@ -10,8 +10,15 @@
 
 #include <string>
 
+// What became of a write. Whatever stood at the path before is untouched
+// unless the file was written whole.
+enum class Written {
+    whole,     // the new file stands at the path, every byte of it
+    failed,    // it could not be created, written or put in place
+    nomemory,  // the writer's buffer could not be had; nothing was created
+};
+
 // Writes the mesh store to `path`, adding `indexshift` to every face index:
 // 1 for the generator's 0-based faces, 0 for the viewer's 1-based ones.
-// Returns false when the file could not be written whole; whatever stood at
-// `path` before is then left untouched.
-bool writeobject(const std::string& path, int indexshift);
+// Never throws.
+Written writeobject(const std::string& path, int indexshift);

@@ -4,8 +4,13 @@
 
 #include "mesh.h"
 
+#include <numbers>
+
 // The double nearest to pi; also exactly 4 * atan(1) in double arithmetic.
-constexpr double pi = 3.141592653589793;
+// Every angle the programs print goes through it, so it must stay this
+// double exactly.
+constexpr double pi = std::numbers::pi;
+static_assert(pi == 3.141592653589793, "pi must stay the double the programs always used");
 
 // Direction of (x, y) from the origin in degrees, 0 <= result <= 360, from
 // the +x axis towards +y. Quadrants go through atan of the quotient, so a

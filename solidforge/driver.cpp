@@ -186,6 +186,8 @@ int steps(int argc, char** argv)
         stagestart();
         const int saved = saveobject(filnam);
         stagestop("write");
+        if (saved < 0)
+            return fail("Error : Out of memory");
         return saved ? 0 : fail("Error : Cannot write " + filnam);
     }
     return fail("Error : Unknown shape " + shapename);
@@ -195,7 +197,14 @@ int steps(int argc, char** argv)
 
 int saveobject(std::string name)
 {
-    return writeobject(name, 1) ? 1 : 0;
+    switch (writeobject(name, 1)) {
+    case Written::whole:
+        return 1;
+    case Written::nomemory:
+        return -1;
+    default:
+        return 0;
+    }
 }
 
 int run(int argc, char** argv)

@@ -9,7 +9,8 @@ namespace solidforge {
 int run(int argc, char** argv);
 
 // Writes the store to `name`, faces turned 1-based. Returns 1 when the file
-// was written whole, 0 when it could not be (the old file then stays).
+// was written whole, 0 when it could not be, -1 when the writer's memory
+// could not be had (the old file stays in both cases).
 int saveobject(std::string name);
 
 }  // namespace solidforge

@@ -104,3 +104,29 @@ TEST(NumFormatAgainstPrintf, Integers)
         ASSERT_NO_FATAL_FAILURE(check(bits >> (i % 32)));
     }
 }
+
+// shortint against the C library: every value below two million, every
+// four-digit half in both halves, each side of every power of ten.
+TEST(NumFormatAgainstPrintf, ShortIntegers)
+{
+    auto check = [](uint32_t u) {
+        char libc[16];
+        int n = std::snprintf(libc, sizeof libc, "%u", u);
+        const ShortInt s = shortint(u);
+        char ours[sizeof s.text];
+        std::memcpy(ours, &s.text, sizeof ours);
+        ASSERT_EQ(std::string(ours, static_cast<size_t>(s.len)), std::string(libc, static_cast<size_t>(n)));
+    };
+    for (uint32_t u = 0; u < 2000000; ++u)
+        ASSERT_NO_FATAL_FAILURE(check(u));
+    for (uint32_t half = 0; half < 10000; ++half) {
+        for (uint32_t other : {0, 1, 909, 9999}) {
+            ASSERT_NO_FATAL_FAILURE(check(half * 10000 + other));
+            ASSERT_NO_FATAL_FAILURE(check(other * 10000 + half));
+        }
+    }
+    for (uint32_t power = 10; power < 100000000; power *= 10)
+        for (uint32_t u : {power - 1, power, power + 1})
+            ASSERT_NO_FATAL_FAILURE(check(u));
+    ASSERT_NO_FATAL_FAILURE(check(99999999));
+}

@@ -46,10 +46,10 @@ TEST(ObjectFile, VerticesThenFacesWithTheIndexShift)
 {
     TempDir dir;
     store({{0.5, -0.0, 10}, {1.0 / 3, 1000000, 0.0001}, {1, 2, 3}}, {{7, 0, 1, 2}, {0, 2, 1, 0}});
-    ASSERT_TRUE(writeobject(dir / "generated.obj", 1));
+    ASSERT_EQ(writeobject(dir / "generated.obj", 1), Written::whole);
     EXPECT_EQ(readfile(dir / "generated.obj"),
               "v 0.5 -0 10\nv 0.333333 1e+06 0.0001\nv 1 2 3\nf 1 2 3\nf 3 2 1\n");
-    ASSERT_TRUE(writeobject(dir / "copy.obj", 0));
+    ASSERT_EQ(writeobject(dir / "copy.obj", 0), Written::whole);
     EXPECT_EQ(readfile(dir / "copy.obj"),
               "v 0.5 -0 10\nv 0.333333 1e+06 0.0001\nv 1 2 3\nf 0 1 2\nf 2 1 0\n");
 }
@@ -59,7 +59,7 @@ TEST(ObjectFile, EmptyStoreGivesZeroBytes)
     TempDir dir;
     writetext(dir / "old.obj", "v 1 2 3\n");
     freestore();
-    ASSERT_TRUE(writeobject(dir / "old.obj", 1));
+    ASSERT_EQ(writeobject(dir / "old.obj", 1), Written::whole);
     EXPECT_TRUE(exists(dir / "old.obj"));
     EXPECT_EQ(readfile(dir / "old.obj"), "");
 }
@@ -73,7 +73,7 @@ TEST(ObjectFile, LargeStoreCrossesTheStagingBlocks)
         vert[i] = {i + 0.25, -i * 1.5, 1e-7 * i};
         face[i] = {0, i, (i + 1) % n, (i + 2) % n};
     }
-    ASSERT_TRUE(writeobject(dir / "big.obj", 1));
+    ASSERT_EQ(writeobject(dir / "big.obj", 1), Written::whole);
     std::string text = readfile(dir / "big.obj");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 * n);
     EXPECT_NE(text.find("\nv 123456 -185184 0.0123456\n"), std::string::npos);
@@ -84,7 +84,7 @@ TEST(ObjectFile, UnwritablePathLeavesNothing)
 {
     TempDir dir;
     store({{1, 2, 3}}, {});
-    EXPECT_FALSE(writeobject(dir / "missing/folder.obj", 1));
+    EXPECT_EQ(writeobject(dir / "missing/folder.obj", 1), Written::failed);
     EXPECT_TRUE(listdir(dir.path).empty());
 }
 
@@ -96,7 +96,7 @@ TEST(ObjectFile, RepeatedHeights)
     const double nan = std::nan("");
     store({{1, 1, 0}, {2, 2, -0.0}, {3, 3, -0.0}, {4, 4, 0}, {5, 5, 2.5}, {6, 6, 2.5}, {7, 7, nan}, {8, 8, -nan}},
           {});
-    ASSERT_TRUE(writeobject(dir / "rings.obj", 1));
+    ASSERT_EQ(writeobject(dir / "rings.obj", 1), Written::whole);
     EXPECT_EQ(readfile(dir / "rings.obj"),
               "v 1 1 0\nv 2 2 -0\nv 3 3 -0\nv 4 4 0\nv 5 5 2.5\nv 6 6 2.5\nv 7 7 nan\nv 8 8 -nan\n");
 }

@@ -1,0 +1,47 @@
+#include "repeatedtext.h"
+
+#include <cstring>
+#include <new>
+
+char* keepdouble(char* p, double v, uint64_t bits, LastDouble& last)
+{
+    last.bits = bits;
+    last.len = static_cast<int>(putdouble(last.text, v) - last.text);
+    std::memcpy(p, last.text, numformatmax);
+    return p + last.len;
+}
+
+char* keepplane(char* p, const Vertex& v, PlaneText& slot)
+{
+    char* end = putdouble(p, v.x);
+    *end++ = ' ';
+    end = putdouble(end, v.y);
+    *end++ = ' ';
+    std::memcpy(slot.text, p, sizeof slot.text);
+    slot.len = static_cast<uint8_t>(end - p);
+    return end;
+}
+
+int findperiod(const Vertex* v, int n)
+{
+    for (int j = 2; j < n && j - 1 <= maxperiod; ++j)
+        if (sameplane(v[j], v[1]))
+            return j - 1;
+    return 0;
+}
+
+void startperiod(PeriodText& t, const Vertex* v, int n)
+{
+    t.period = n > 2 ? findperiod(v, n) : 0;
+    t.at = 0;
+    t.slots.reset(t.period > 0 ? new (std::nothrow) PlaneText[static_cast<size_t>(t.period)] : nullptr);
+    if (!t.slots)
+        t.period = 0;
+}
+
+IndexText::IndexText()
+{
+    const ShortInt zero = shortint(0);
+    for (IndexSlot& slot : slots)
+        slot = {zero.text, 0, zero.len};
+}

@@ -1,0 +1,136 @@
+// Text of numbers the object writer has formatted before, copied instead of
+// formatted again when the same number comes back. Generated solids are ring
+// after ring of the same plane points at one height after another, and a
+// face names the corners its neighbours named just before.
+//
+// Why a copy is exact: every kept text is what putdouble, or shortint (which
+// gives putint's text), made of the very bits it is kept for, and those
+// functions depend on nothing but the bits. A copy is made only after the
+// bits are compared equal (doubles as bit patterns, so -0 is not 0 and every
+// NaN is its own), so it is byte for byte what formatting again would give.
+//
+// Every put* function below writes at most numformatmax * 2 bytes from `p`
+// (scratch included) and returns the end of the text.
+#pragma once
+
+#include "mesh.h"
+#include "numformat.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+// The last double written in one column: a vertex's z is mostly the z of
+// the vertex before it.
+struct LastDouble {
+    uint64_t bits = 0;
+    int len = -1;  // none kept yet
+    char text[numformatmax];
+};
+
+// Formats v into `last` and copies it to p: putrepeated's first sight of v.
+char* keepdouble(char* p, double v, uint64_t bits, LastDouble& last);
+
+inline char* putrepeated(char* p, double v, LastDouble& last)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    if (last.len < 0 || bits != last.bits)
+        return keepdouble(p, v, bits, last);
+    std::memcpy(p, last.text, numformatmax);
+    return p + last.len;
+}
+
+// "x y " of the vertices of the last period: vertex i takes the text of
+// vertex i - period when its x and y have the same bits.
+struct PlaneText {
+    char text[31];
+    uint8_t len;
+};
+
+struct PeriodText {
+    std::unique_ptr<PlaneText[]> slots;  // `period` of them; none: no period
+    int period = 0;
+    int at = 0;  // slot of the next vertex: its number modulo `period`
+};
+
+// Longest period looked for; its slots take 32 bytes a vertex.
+constexpr int maxperiod = 1 << 18;
+
+// The distance from vertex 1 to the next vertex with the same x and y bits,
+// up to maxperiod; 0 when there is none. Vertex 0 may be a pole or a centre
+// that never comes back (cylinder, sphere); vertex 1 starts a ring in every
+// generated solid.
+int findperiod(const Vertex* v, int n);
+
+// Prepares `t` for vertices 0 ... n - 1 of `v`. Leaves it without slots
+// when there is no period or the slots cannot be had: every x and y is then
+// formatted, without putplane.
+void startperiod(PeriodText& t, const Vertex* v, int n);
+
+// Formats "x y " of v to p and keeps the text in `slot`.
+char* keepplane(char* p, const Vertex& v, PlaneText& slot);
+
+// x and y compared as bits, not as numbers.
+inline bool sameplane(const Vertex& a, const Vertex& b)
+{
+    static_assert(offsetof(Vertex, y) == sizeof(double), "x and y lie side by side");
+    return std::memcmp(&a.x, &b.x, 2 * sizeof(double)) == 0;
+}
+
+// "x y " of vertex i, for a `t` with slots; vertices must come in order
+// from 0.
+inline char* putplane(char* p, PeriodText& t, const Vertex* v, int i)
+{
+    PlaneText& slot = t.slots[t.at];
+    if (++t.at == t.period)
+        t.at = 0;
+    // The slot holds the text of vertex i - period: every vertex leaves its
+    // own text in its slot, copied or formatted.
+    if (i >= t.period && sameplane(v[i], v[i - t.period])) {
+        std::memcpy(p, &slot, sizeof slot);
+        return p + slot.len;
+    }
+    return keepplane(p, v[i], slot);
+}
+
+// Index text by value in a small table; an index mostly comes back within
+// a few faces. Indices from 0 to 10^8 - 1 are kept, others formatted.
+struct IndexSlot {
+    uint64_t text;  // shortint's word
+    int value;
+    int len;
+};
+
+constexpr int indexbits = 12;
+
+// Every slot starts as a valid entry (for 0), so that a lookup needs no flag.
+struct IndexText {
+    IndexSlot slots[1 << indexbits];
+    IndexText();
+};
+
+// Fibonacci hashing: consecutive indices and indices a ring apart land in
+// different slots whatever the ring's size.
+inline uint32_t slotof(int v)
+{
+    return (static_cast<uint32_t>(v) * 0x9e3779b1u) >> (32 - indexbits);
+}
+
+// `slots` is an IndexText's. A new index goes from the register to both the
+// slot and the output: text stored byte by byte and read back as a word
+// would stall the load.
+inline char* putindex(char* p, IndexSlot* slots, int v)
+{
+    IndexSlot& slot = slots[slotof(v)];
+    if (slot.value != v) {
+        // Never kept, so never found: a slot only ever holds a short index.
+        if (static_cast<uint32_t>(v) >= 100000000)
+            return putint(p, v);
+        const ShortInt s = shortint(static_cast<uint32_t>(v));
+        slot = {s.text, v, s.len};
+    }
+    std::memcpy(p, &slot.text, sizeof slot.text);
+    return p + slot.len;
+}

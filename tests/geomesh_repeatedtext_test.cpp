@@ -1,0 +1,192 @@
+// The object writer's copied text against the plain path: whole files of
+// meshes made to hit and to miss every kept text (periods that hold, break
+// and come back, signed zeros, NaNs of every sign and payload, infinities,
+// indices that share a slot, negative and long indices), compared byte for
+// byte with the same mesh printed line by line with %.6g and %d.
+#include "mesh.h"
+#include "objectfile.h"
+#include "repeatedtext.h"
+#include "testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace {
+
+const double inf = std::numeric_limits<double>::infinity();
+
+double frombits(uint64_t bits)
+{
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// The plain path: every number printed by the C library, one line at a time.
+std::string plainobject(const std::vector<Vertex>& vs, const std::vector<Face>& fs, int shift)
+{
+    std::string text;
+    char line[160];
+    for (const Vertex& v : vs)
+        text.append(line, static_cast<size_t>(std::snprintf(line, sizeof line, "v %.6g %.6g %.6g\n", v.x, v.y, v.z)));
+    for (const Face& f : fs)
+        text.append(line, static_cast<size_t>(std::snprintf(line, sizeof line, "f %d %d %d\n", f.a + shift,
+                                                            f.b + shift, f.c + shift)));
+    return text;
+}
+
+std::string written(const std::vector<Vertex>& vs, const std::vector<Face>& fs, int shift)
+{
+    TempDir dir;
+    if (!allocstore(static_cast<int64_t>(vs.size()), static_cast<int64_t>(fs.size())))
+        return "allocstore failed";
+    std::copy(vs.begin(), vs.end(), vert);
+    std::copy(fs.begin(), fs.end(), face);
+    const Written w = writeobject(dir / "mesh.obj", shift);
+    freestore();
+    return w == Written::whole ? readfile(dir / "mesh.obj") : "not written";
+}
+
+// `rings` rings of the same n plane points, one height each, as the
+// generator makes them.
+std::vector<Vertex> rings(int n, int count)
+{
+    std::vector<Vertex> vs;
+    for (int r = 0; r < count; ++r)
+        for (int p = 0; p < n; ++p)
+            vs.push_back({std::cos(p * 0.7) * 19.5, std::sin(p * 0.7) * 7.25, r * 0.3});
+    return vs;
+}
+
+// Quads from each ring to the next, 0-based as the generator stores them.
+std::vector<Face> quads(int n, int count)
+{
+    std::vector<Face> fs;
+    for (int r = 0; r + 1 < count; ++r) {
+        for (int p = 0; p < n; ++p) {
+            const int next = (p + 1) % n;
+            const int tl = r * n + p, tr = r * n + next, bl = (r + 1) * n + p, br = (r + 1) * n + next;
+            fs.push_back({0, tl, tr, br});
+            fs.push_back({0, tl, br, bl});
+        }
+    }
+    return fs;
+}
+
+// Points whose only difference from their ring's is the sign of a zero, a
+// NaN's sign or payload, the last bit, or one of x and y alone.
+std::vector<Vertex> nearmisses()
+{
+    const double nan = std::nan(""), othernan = frombits(0x7ff8000000000001ull);
+    std::vector<Vertex> ring = {{0.0, 1, 2},     {1, 0.0, 2},  {nan, 1, 2},   {1, nan, 2},     {inf, -inf, 2},
+                                {1e-7, 3e9, 2},  {5e-324, 1, 2}, {0.1, 0.2, 2}, {123456.5, 2, 2}, {-0.0, -0.0, 2}};
+    std::vector<Vertex> twin = {{-0.0, 1, 2},    {1, -0.0, 2}, {-nan, 1, 2},  {1, othernan, 2}, {inf, inf, 2},
+                                {1e-7, 3e9, 2},  {5e-324, 1, 2}, {std::nextafter(0.1, 1.0), 0.2, 2},
+                                {123456.5, 3, 2}, {0.0, -0.0, 2}};
+    std::vector<Vertex> vs = {{9, 9, 9}};  // a pole that never comes back
+    for (int r = 0; r < 6; ++r)
+        for (const Vertex& v : r == 3 ? twin : ring)
+            vs.push_back({v.x, v.y, r * 1.5});
+    return vs;
+}
+
+// Rings whose period holds, breaks for one ring (moved points), and holds
+// again.
+std::vector<Vertex> brokenperiod()
+{
+    std::vector<Vertex> vs = rings(23, 12);
+    for (int p = 0; p < 23; ++p)
+        vs[7 * 23 + p].x += 1;
+    return vs;
+}
+
+std::vector<Vertex> randombits(int count)
+{
+    std::mt19937_64 rng(97);
+    std::vector<Vertex> vs;
+    for (int i = 0; i < count; ++i)
+        vs.push_back({frombits(rng()), frombits(rng()), frombits(rng())});
+    return vs;
+}
+
+// Two indices of one slot each, alternating, so that each replaces the
+// other; and the values on both sides of every change of route.
+std::vector<Face> hardindices()
+{
+    int a = 5, b = 6;
+    while (slotof(b) != slotof(a))
+        ++b;
+    std::vector<Face> fs = {{0, a, b, a}, {0, b, a, b}, {0, a, a, b}};
+    const int edges[] = {0, 1, 9, 10, 99, 100, 9999999, 10000000, 99999999, 100000000, 100000001,
+                         999999999, 1000000000, 2147483646, -1, -9, -10, -99999999, -100000000,
+                         -2147483647, 7, 99999999, 7, 100000000};
+    for (size_t i = 0; i + 2 < std::size(edges); ++i)
+        fs.push_back({0, edges[i], edges[i + 1], edges[i + 2]});
+    return fs;
+}
+
+}  // namespace
+
+TEST(RepeatedText, WholeFilesAsThePlainPathPrintsThem)
+{
+    struct Case {
+        const char* name;
+        std::vector<Vertex> vs;
+        std::vector<Face> fs;
+    };
+    const std::vector<Case> cases = {
+        {"rings of one period, with their quads", rings(37, 50), quads(37, 50)},
+        {"a pole, then rings that differ only in a bit, a sign or a NaN", nearmisses(), {}},
+        {"a period broken by one ring", brokenperiod(), quads(23, 12)},
+        {"random bit patterns, no period", randombits(20000), {}},
+        {"indices that share a slot, and every change of route", {}, hardindices()},
+        {"the longest period looked for", rings(maxperiod, 2), {}},
+        {"a period just longer than that", rings(maxperiod + 1, 2), {}},
+        {"two vertices", rings(1, 2), {}},
+    };
+    for (const Case& c : cases) {
+        // The shift changes face lines only.
+        for (int shift = c.fs.empty() ? 1 : 0; shift <= 1; ++shift) {
+            SCOPED_TRACE(std::string(c.name) + ", shift " + std::to_string(shift));
+            const std::string text = written(c.vs, c.fs, shift);
+            const std::string plain = plainobject(c.vs, c.fs, shift);
+            ASSERT_EQ(text.size(), plain.size());
+            EXPECT_TRUE(text == plain);
+        }
+    }
+}
+
+// The largest index a face can hold, written unshifted: no shift may take it
+// past the end of int.
+TEST(RepeatedText, EndsOfInt)
+{
+    const std::vector<Face> fs = {{0, INT_MAX, INT_MIN, 0}, {0, INT_MIN, INT_MAX, INT_MAX}};
+    EXPECT_EQ(written({}, fs, 0), plainobject({}, fs, 0));
+}
+
+TEST(RepeatedText, PeriodFromTheSecondVertex)
+{
+    struct Case {
+        const char* name;
+        std::vector<Vertex> vs;
+        int period;
+    };
+    std::vector<Vertex> pole = rings(40, 3);
+    pole.insert(pole.begin(), Vertex{0, 0, -1});
+    const std::vector<Case> cases = {
+        {"rings", rings(40, 3), 40},
+        {"a pole before the rings", pole, 40},
+        {"one ring", rings(40, 1), 0},
+        {"random", randombits(1000), 0},
+        {"longest looked for", rings(maxperiod, 2), maxperiod},
+        {"too long", rings(maxperiod + 1, 2), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(findperiod(c.vs.data(), static_cast<int>(c.vs.size())), c.period) << c.name;
+}
