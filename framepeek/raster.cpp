@@ -8,7 +8,6 @@
 
 namespace framepeek {
 
-int buflen = framewidth * frameheight * 3;
 unsigned char* outbuff = nullptr;
 
 namespace {
@@ -26,6 +25,18 @@ constexpr int leastpx = -framewidth / 2;
 constexpr int mostpx = framewidth / 2 - 1;
 constexpr int leastpy = -frameheight / 2;
 constexpr int mostpy = frameheight / 2 - 1;
+// py -300 passes the first test only to be dropped by the second, a row past
+// the end; lines are cut to the rows that are written.
+constexpr int lowestpy = leastpy + 1;
+
+// What drawpix does for a pixel known to lie in a written row and column.
+inline void setpixel(int px, int py, const Colour& c)
+{
+    unsigned char* pixel = outbuff + ((px + framewidth / 2) + (frameheight / 2 - py) * framewidth) * 3;
+    pixel[0] = static_cast<unsigned char>(c.r);
+    pixel[1] = static_cast<unsigned char>(c.g);
+    pixel[2] = static_cast<unsigned char>(c.b);
+}
 
 // A truncated value that does not fit an int lies outside the frame. Within
 // these bounds the conversion itself truncates towards zero.
@@ -45,10 +56,10 @@ void put(double x, double y, const Colour& c)
 }
 
 // The integers from trunc(from) up to the largest not above `to`, as an
-// axis-parallel line steps them, kept to those that can land in
-// [least, most]. The ends are compared with the frame before anything is
-// converted, so a huge or infinite end never has to fit an int; plain casts
-// do the truncation, which keeps library calls out of every marker's lines.
+// axis-parallel line steps them, kept to those in [least, most]. The ends
+// are compared with the frame before anything is converted, so a huge or
+// infinite end never has to fit an int; plain casts do the truncation,
+// which keeps library calls out of every marker's lines.
 bool axisrange(double from, double to, int least, int most, int& lo, int& hi)
 {
     if (!(from < most + 1.0) || !(to >= least))
@@ -63,43 +74,149 @@ bool axisrange(double from, double to, int least, int most, int& lo, int& hi)
     return lo <= hi;
 }
 
-void column(double x, double from, double to, const Colour& c)
+constexpr Span nothing{false, 0, 0, -1};
+
+Span pointspan(double x, double y)
+{
+    int px, py;
+    if (!topix(x, px) || !topix(y, py) || px < leastpx || px > mostpx || py < lowestpy || py > mostpy)
+        return nothing;
+    return {false, py, px, px};
+}
+
+Span columnspan(double x, double from, double to)
 {
     int px, lo, hi;
-    if (!topix(x, px) || !axisrange(from, to, leastpy, mostpy, lo, hi))
-        return;
-    for (int i = lo; i <= hi; ++i)
-        drawpix(px, i, c.r, c.g, c.b);
+    if (!topix(x, px) || px < leastpx || px > mostpx || !axisrange(from, to, lowestpy, mostpy, lo, hi))
+        return nothing;
+    return {true, px, lo, hi};
 }
 
-void row(double y, double from, double to, const Colour& c)
+Span rowspan(double y, double from, double to)
 {
     int py, lo, hi;
-    if (!topix(y, py) || !axisrange(from, to, leastpx, mostpx, lo, hi))
-        return;
-    for (int i = lo; i <= hi; ++i)
-        drawpix(i, py, c.r, c.g, c.b);
+    if (!topix(y, py) || py < lowestpy || py > mostpy || !axisrange(from, to, leastpx, mostpx, lo, hi))
+        return nothing;
+    return {false, py, lo, hi};
 }
 
-// The step numbers t in [0, last] at which start + dir * t, as computed, can
-// truncate into [least, most]: exactly (least - 1, most + 1) / dir, widened
-// by a margin far above the rounding of the product, the sum and the
-// division. `dir` is the dominant direction cosine, so |dir| >= 1/sqrt(2)
-// and the range is never much longer than the frame is wide.
-bool steprange(double start, double dir, double last, int least, int most, int64_t& t0, int64_t& t1)
+// What a line that is not slanted sets, by drawline's cases in their order;
+// X1 == X2 or Y1 == Y2, in pixel units. With a NaN coordinate no case
+// applies and nothing is set.
+Span straightspan(double X1, double Y1, double X2, double Y2)
 {
-    if (!std::isfinite(start) || !(std::fabs(dir) > 0))
-        return false;
-    double a = (least - 1 - start) / dir;
-    double b = (most + 1 - start) / dir;
-    double margin = 2 + (std::fabs(start) + last) * 0x1p-40;
-    double lo = std::floor(std::fmin(a, b) - margin);
-    double hi = std::ceil(std::fmax(a, b) + margin);
-    if (!(hi >= 0 && lo <= last))
-        return false;
-    t0 = lo > 0 ? static_cast<int64_t>(lo) : 0;
-    t1 = static_cast<int64_t>(hi < last ? hi : last);
-    return true;
+    if (X1 == X2 && Y1 == Y2)
+        return pointspan(X1, Y1);
+    if (X1 == X2 && Y2 > Y1)
+        return columnspan(X1, Y1, Y2);
+    if (X1 == X2 && Y1 > Y2)
+        return columnspan(X1, Y2, Y1);
+    if (Y1 == Y2 && X2 > X1)
+        return rowspan(Y1, X1, X2);
+    if (Y1 == Y2 && X1 > X2)
+        return rowspan(Y1, X2, X1);
+    return nothing;
+}
+
+// A span is already cut to the written frame, so its pixels need no test.
+void drawspan(const Span& s, const Colour& c)
+{
+    if (s.vertical) {
+        for (int py = s.lo; py <= s.hi; ++py)
+            setpixel(s.fixed, py, c);
+    } else {
+        for (int px = s.lo; px <= s.hi; ++px)
+            setpixel(px, s.fixed, c);
+    }
+}
+
+// A side of a rectangle keeps one of x, x + w, y, y + h at both ends, so its
+// ends share neither coordinate only when that one is NaN, and then the line
+// sets nothing.
+Span side(double x1, double y1, double x2, double y2)
+{
+    double X1 = 3 * x1, Y1 = 3 * y1, X2 = 3 * x2, Y2 = 3 * y2;
+    return X1 == X2 || Y1 == Y2 ? straightspan(X1, Y1, X2, Y2) : nothing;
+}
+
+// The steps t = first ... last of a slanted line still to be drawn.
+struct Steps {
+    int64_t first;
+    int64_t last;
+};
+
+// A coordinate of step t, computed as the stepping computes it. Rounding is
+// monotonic, so for dir > 0 it never decreases as t grows and for dir < 0 it
+// never increases: the steps that land in an interval are consecutive.
+inline double stepcoord(double start, double dir, int64_t t)
+{
+    return start + dir * static_cast<double>(t);
+}
+
+// The least t in [lo, hi] at which `holds`, or hi + 1; `holds` fails up to
+// some t and holds from there on. The search widens its stride by doubling
+// away from `guess`, then halves the bracket, so a guess k steps off costs
+// about 2 log2 k tests.
+template <typename Test>
+int64_t firstholding(int64_t lo, int64_t hi, double guess, Test holds)
+{
+    int64_t at = !(guess > lo) ? lo : !(guess < hi) ? hi : static_cast<int64_t>(guess);
+    int64_t fails = lo - 1, holdsat = hi + 1;
+    if (holds(at)) {
+        holdsat = at;
+        for (int64_t stride = 1; at - stride > fails; stride *= 2) {
+            if (!holds(at - stride)) {
+                fails = at - stride;
+                break;
+            }
+            holdsat = at - stride;
+        }
+    } else {
+        fails = at;
+        for (int64_t stride = 1; at + stride < holdsat; stride *= 2) {
+            if (holds(at + stride)) {
+                holdsat = at + stride;
+                break;
+            }
+            fails = at + stride;
+        }
+    }
+    while (holdsat - fails > 1) {
+        int64_t mid = fails + (holdsat - fails) / 2;
+        (holds(mid) ? holdsat : fails) = mid;
+    }
+    return holdsat;
+}
+
+// Narrows `steps` to those whose coordinate start + dir * t truncates into
+// [least, most], that is lies in (least - 1, most + 1). The ends are found
+// on the computed coordinates themselves, so the cut is exact whatever the
+// rounding; the real quotients only say where to start looking. False when
+// no step is left.
+bool clipsteps(double start, double dir, int least, int most, Steps& steps)
+{
+    const double below = least - 1.0, above = most + 1.0;
+    auto inside = [&](int64_t t) {
+        double v = stepcoord(start, dir, t);
+        return v > below && v < above;
+    };
+    if (inside(steps.first) && inside(steps.last))
+        return true;
+    if (!(dir > 0 || dir < 0) || !std::isfinite(start))
+        return false;  // the same coordinate at every step, or none at all
+    bool rising = dir > 0;
+    auto entered = [&](int64_t t) {
+        double v = stepcoord(start, dir, t);
+        return rising ? v > below : v < above;
+    };
+    auto left = [&](int64_t t) {
+        double v = stepcoord(start, dir, t);
+        return rising ? !(v < above) : !(v > below);
+    };
+    int64_t enter = firstholding(steps.first, steps.last, ((rising ? below : above) - start) / dir, entered);
+    int64_t leave = firstholding(enter, steps.last, ((rising ? above : below) - start) / dir, left);
+    steps = {enter, leave - 1};
+    return enter < leave;
 }
 
 // A step counter of type double stops growing at 2^53, where t + 1 == t;
@@ -157,17 +274,11 @@ void slanted(double x1, double y1, double x2, double y2, const Colour& c)
     double theta = angle(x2 - x1, y2 - y1);
     double cosine = std::cos(theta * pi / 180);
     double sine = std::sin(theta * pi / 180);
-    double last = std::fmin(std::floor(length), laststep);
-    int64_t t0, t1;
-    bool found = std::fabs(cosine) >= std::fabs(sine)
-                     ? steprange(x1, cosine, last, leastpx, mostpx, t0, t1)
-                     : steprange(y1, sine, last, leastpy, mostpy, t0, t1);
-    if (!found)
+    Steps steps{0, static_cast<int64_t>(std::fmin(std::floor(length), laststep))};
+    if (!clipsteps(x1, cosine, leastpx, mostpx, steps) || !clipsteps(y1, sine, lowestpy, mostpy, steps))
         return;
-    for (int64_t t = t0; t <= t1; ++t) {
-        double step = static_cast<double>(t);
-        put(x1 + cosine * step, y1 + sine * step, c);
-    }
+    for (int64_t t = steps.first; t <= steps.last; ++t)
+        setpixel(static_cast<int>(stepcoord(x1, cosine, t)), static_cast<int>(stepcoord(y1, sine, t)), c);
 }
 
 }  // namespace
@@ -195,20 +306,13 @@ int drawpix(int px, int py, int r, int g, int b)
     return 0;
 }
 
+// Slanted means X1 != X2 and Y1 != Y2, which a NaN satisfies too.
 int drawline(double x1, double y1, double x2, double y2, const Colour& c)
 {
     double X1 = 3 * x1, Y1 = 3 * y1, X2 = 3 * x2, Y2 = 3 * y2;
-    if (X1 == X2 && Y1 == Y2)
-        put(X1, Y1, c);
-    else if (X1 == X2 && Y2 > Y1)
-        column(X1, Y1, Y2, c);
-    else if (X1 == X2 && Y1 > Y2)
-        column(X1, Y2, Y1, c);
-    else if (Y1 == Y2 && X2 > X1)
-        row(Y1, X1, X2, c);
-    else if (Y1 == Y2 && X1 > X2)
-        row(Y1, X2, X1, c);
-    else if (X1 != X2 && Y1 != Y2)
+    if (X1 == X2 || Y1 == Y2)
+        drawspan(straightspan(X1, Y1, X2, Y2), c);
+    else
         slanted(X1, Y1, X2, Y2, c);
     return 0;
 }
@@ -220,12 +324,20 @@ int drawline(double x1, double y1, double x2, double y2, std::string_view colour
     return 0;
 }
 
+Outline rectoutline(double x, double y, double w, double h)
+{
+    return {{side(x, y, x + w, y), side(x + w, y, x + w, y + h), side(x + w, y + h, x, y + h), side(x, y + h, x, y)}};
+}
+
+void drawoutline(const Outline& outline, const Colour& c)
+{
+    for (const Span& s : outline.sides)
+        drawspan(s, c);
+}
+
 int drawrect(double x, double y, double w, double h, const Colour& c)
 {
-    drawline(x, y, x + w, y, c);
-    drawline(x + w, y, x + w, y + h, c);
-    drawline(x + w, y + h, x, y + h, c);
-    drawline(x, y + h, x, y, c);
+    drawoutline(rectoutline(x, y, w, h), c);
     return 0;
 }
 
@@ -236,11 +348,18 @@ int drawrect(double x, double y, double w, double h, std::string_view colour)
     return 0;
 }
 
+int drawpoly(double x1, double y1, double x2, double y2, double x3, double y3, const Colour& c)
+{
+    drawline(x1, y1, x2, y2, c);
+    drawline(x2, y2, x3, y3, c);
+    drawline(x3, y3, x1, y1, c);
+    return 0;
+}
+
 int drawpoly(double x1, double y1, double x2, double y2, double x3, double y3, std::string_view colour)
 {
-    drawline(x1, y1, x2, y2, colour);
-    drawline(x2, y2, x3, y3, colour);
-    drawline(x3, y3, x1, y1, colour);
+    if (const Colour* c = findcolour(colour))
+        drawpoly(x1, y1, x2, y2, x3, y3, *c);
     return 0;
 }
 
