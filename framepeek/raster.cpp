@@ -29,14 +29,33 @@ constexpr int mostpy = frameheight / 2 - 1;
 // the end; lines are cut to the rows that are written.
 constexpr int lowestpy = leastpy + 1;
 
-// What drawpix does for a pixel known to lie in a written row and column.
-inline void setpixel(int px, int py, const Colour& c)
-{
-    unsigned char* pixel = outbuff + ((px + framewidth / 2) + (frameheight / 2 - py) * framewidth) * 3;
-    pixel[0] = static_cast<unsigned char>(c.r);
-    pixel[1] = static_cast<unsigned char>(c.g);
-    pixel[2] = static_cast<unsigned char>(c.b);
-}
+// What drawpix does for pixels known to lie in a written row and column.
+// Held in locals, the frame's address and the colour's bytes stay in
+// registers: stores of bytes may alias anything in memory.
+struct Ink {
+    unsigned char* frame;
+    unsigned char r, g, b;
+
+    explicit Ink(const Colour& c)
+        : frame(outbuff), r(static_cast<unsigned char>(c.r)), g(static_cast<unsigned char>(c.g)),
+          b(static_cast<unsigned char>(c.b))
+    {
+    }
+
+    unsigned char* at(int px, int py) const
+    {
+        return frame + ((px + framewidth / 2) + (frameheight / 2 - py) * framewidth) * 3;
+    }
+
+    void paint(unsigned char* pixel) const
+    {
+        pixel[0] = r;
+        pixel[1] = g;
+        pixel[2] = b;
+    }
+
+    void set(int px, int py) const { paint(at(px, py)); }
+};
 
 // A truncated value that does not fit an int lies outside the frame. Within
 // these bounds the conversion itself truncates towards zero.
@@ -84,20 +103,29 @@ Span pointspan(double x, double y)
     return {false, py, px, px};
 }
 
+// The run lo to hi, when there is one, at the truncation of `at`: a column
+// at px = at or a row at py = at, nothing when that lies outside the frame.
+Span runat(bool vertical, double at, bool any, int lo, int hi)
+{
+    int fixed;
+    int least = vertical ? leastpx : lowestpy, most = vertical ? mostpx : mostpy;
+    if (!any || !topix(at, fixed) || fixed < least || fixed > most)
+        return nothing;
+    return {vertical, fixed, lo, hi};
+}
+
 Span columnspan(double x, double from, double to)
 {
-    int px, lo, hi;
-    if (!topix(x, px) || px < leastpx || px > mostpx || !axisrange(from, to, lowestpy, mostpy, lo, hi))
-        return nothing;
-    return {true, px, lo, hi};
+    int lo, hi;
+    bool any = axisrange(from, to, lowestpy, mostpy, lo, hi);
+    return runat(true, x, any, lo, hi);
 }
 
 Span rowspan(double y, double from, double to)
 {
-    int py, lo, hi;
-    if (!topix(y, py) || py < lowestpy || py > mostpy || !axisrange(from, to, leastpx, mostpx, lo, hi))
-        return nothing;
-    return {false, py, lo, hi};
+    int lo, hi;
+    bool any = axisrange(from, to, leastpx, mostpx, lo, hi);
+    return runat(false, y, any, lo, hi);
 }
 
 // What a line that is not slanted sets, by drawline's cases in their order;
@@ -119,15 +147,14 @@ Span straightspan(double X1, double Y1, double X2, double Y2)
 }
 
 // A span is already cut to the written frame, so its pixels need no test.
-void drawspan(const Span& s, const Colour& c)
+// A column runs down from its top pixel, a row rightwards from its first.
+void drawspan(Span s, const Colour& c)
 {
-    if (s.vertical) {
-        for (int py = s.lo; py <= s.hi; ++py)
-            setpixel(s.fixed, py, c);
-    } else {
-        for (int px = s.lo; px <= s.hi; ++px)
-            setpixel(px, s.fixed, c);
-    }
+    const Ink ink(c);
+    unsigned char* pixel = s.vertical ? ink.at(s.fixed, s.hi) : ink.at(s.lo, s.fixed);
+    const int stride = s.vertical ? framewidth * 3 : 3;
+    for (int n = s.hi - s.lo; n >= 0; --n, pixel += stride)
+        ink.paint(pixel);
 }
 
 // A side of a rectangle keeps one of x, x + w, y, y + h at both ends, so its
@@ -244,41 +271,62 @@ bool cleartrunc(double v, int& p)
     return true;
 }
 
+// Step 0 is the start itself in both steppings (start + direction * 0),
+// so it needs no guard. Steps drawn before a coordinate too close to an
+// integer turns up are the trigonometric stepping's own, which then sets
+// them again.
 bool quickslanted(double x1, double y1, double x2, double y2, double length, const Colour& c)
 {
     if (!(length < shortlength && std::fabs(x1) < nearframe && std::fabs(y1) < nearframe))
         return false;
     double cosine = (x2 - x1) / length, sine = (y2 - y1) / length;
-    int px[static_cast<int>(shortlength)], py[static_cast<int>(shortlength)];
-    int steps = 0;
-    for (double t = 0; t <= length; ++t, ++steps)
-        if (!cleartrunc(x1 + cosine * t, px[steps]) || !cleartrunc(y1 + sine * t, py[steps]))
+    drawpix(static_cast<int>(x1), static_cast<int>(y1), c.r, c.g, c.b);
+    for (double t = 1; t <= length; ++t) {
+        int px, py;
+        if (!cleartrunc(x1 + cosine * t, px) || !cleartrunc(y1 + sine * t, py))
             return false;
-    for (int i = 0; i < steps; ++i)
-        drawpix(px[i], py[i], c.r, c.g, c.b);
+        drawpix(px, py, c.r, c.g, c.b);
+    }
     return true;
 }
 
 // Steps of one pixel length from (x1, y1) towards (x2, y2), t = 0, 1, ...
 // while t <= the length, each pixel at the truncation of start + direction * t.
-void slanted(double x1, double y1, double x2, double y2, const Colour& c)
+void slanted(double x1, double y1, double x2, double y2, double length, const Colour& c)
 {
-    double length = radius(x2 - x1, y2 - y1);
-    if (!(length >= 1)) {
-        if (length >= 0)  // not NaN: the one step at t = 0
-            put(x1, y1, c);
-        return;
-    }
-    if (quickslanted(x1, y1, x2, y2, length, c))
-        return;
     double theta = angle(x2 - x1, y2 - y1);
     double cosine = std::cos(theta * pi / 180);
     double sine = std::sin(theta * pi / 180);
-    Steps steps{0, static_cast<int64_t>(std::fmin(std::floor(length), laststep))};
+    double last = length < laststep ? std::floor(length) : laststep;
+    Steps steps{0, static_cast<int64_t>(last)};
     if (!clipsteps(x1, cosine, leastpx, mostpx, steps) || !clipsteps(y1, sine, lowestpy, mostpy, steps))
         return;
+    const Ink ink(c);
     for (int64_t t = steps.first; t <= steps.last; ++t)
-        setpixel(static_cast<int>(stepcoord(x1, cosine, t)), static_cast<int>(stepcoord(y1, sine, t)), c);
+        ink.set(static_cast<int>(stepcoord(x1, cosine, t)), static_cast<int>(stepcoord(y1, sine, t)));
+}
+
+// drawline, in pixel units. Slanted means X1 != X2 and Y1 != Y2, which a NaN
+// satisfies too. A slanted line shorter than one pixel length takes only the
+// step t = 0. Its length is radius's square root of the squares, and a
+// correctly rounded square root reaches 1 exactly when its argument does, so
+// the squares alone tell such a line.
+inline void edge(double X1, double Y1, double X2, double Y2, const Colour& c)
+{
+    if (X1 == X2 || Y1 == Y2) {
+        drawspan(straightspan(X1, Y1, X2, Y2), c);
+        return;
+    }
+    double dx = X2 - X1, dy = Y2 - Y1;
+    double squares = dy * dy + dx * dx;
+    if (!(squares >= 1)) {
+        if (squares >= 0)  // not NaN
+            put(X1, Y1, c);
+        return;
+    }
+    double length = std::sqrt(squares);
+    if (!quickslanted(X1, Y1, X2, Y2, length, c))
+        slanted(X1, Y1, X2, Y2, length, c);
 }
 
 }  // namespace
@@ -306,14 +354,9 @@ int drawpix(int px, int py, int r, int g, int b)
     return 0;
 }
 
-// Slanted means X1 != X2 and Y1 != Y2, which a NaN satisfies too.
 int drawline(double x1, double y1, double x2, double y2, const Colour& c)
 {
-    double X1 = 3 * x1, Y1 = 3 * y1, X2 = 3 * x2, Y2 = 3 * y2;
-    if (X1 == X2 || Y1 == Y2)
-        drawspan(straightspan(X1, Y1, X2, Y2), c);
-    else
-        slanted(X1, Y1, X2, Y2, c);
+    edge(3 * x1, 3 * y1, 3 * x2, 3 * y2, c);
     return 0;
 }
 
@@ -324,9 +367,20 @@ int drawline(double x1, double y1, double x2, double y2, std::string_view colour
     return 0;
 }
 
+// With x < x + w and y < y + h in pixel units (no NaN, no side a point),
+// drawline takes its cases 4, 2, 5 and 3 for the four sides, so they are
+// taken straight away, the runs along x and along y cut once for two sides
+// each.
 Outline rectoutline(double x, double y, double w, double h)
 {
-    return {{side(x, y, x + w, y), side(x + w, y, x + w, y + h), side(x + w, y + h, x, y + h), side(x, y + h, x, y)}};
+    double X = 3 * x, Xw = 3 * (x + w), Y = 3 * y, Yh = 3 * (y + h);
+    if (!(X < Xw && Y < Yh))
+        return {{side(x, y, x + w, y), side(x + w, y, x + w, y + h), side(x + w, y + h, x, y + h), side(x, y + h, x, y)}};
+    int xlo, xhi, ylo, yhi;
+    bool across = axisrange(X, Xw, leastpx, mostpx, xlo, xhi);
+    bool up = axisrange(Y, Yh, lowestpy, mostpy, ylo, yhi);
+    return {{runat(false, Y, across, xlo, xhi), runat(true, Xw, up, ylo, yhi), runat(false, Yh, across, xlo, xhi),
+             runat(true, X, up, ylo, yhi)}};
 }
 
 void drawoutline(const Outline& outline, const Colour& c)
@@ -350,9 +404,10 @@ int drawrect(double x, double y, double w, double h, std::string_view colour)
 
 int drawpoly(double x1, double y1, double x2, double y2, double x3, double y3, const Colour& c)
 {
-    drawline(x1, y1, x2, y2, c);
-    drawline(x2, y2, x3, y3, c);
-    drawline(x3, y3, x1, y1, c);
+    double X1 = 3 * x1, Y1 = 3 * y1, X2 = 3 * x2, Y2 = 3 * y2, X3 = 3 * x3, Y3 = 3 * y3;
+    edge(X1, Y1, X2, Y2, c);
+    edge(X2, Y2, X3, Y3, c);
+    edge(X3, Y3, X1, Y1, c);
     return 0;
 }
 

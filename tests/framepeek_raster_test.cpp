@@ -461,3 +461,52 @@ TEST_F(Raster, FarLinesCostNoMoreThanLinesInTheFrame)
     double far = costof(2e15), inside = costof(30);
     EXPECT_LT(far, 4 * inside) << "far " << far << " s, inside " << inside << " s";
 }
+
+// Slanted lines within a few rounding steps of one pixel length either way:
+// shorter ones take the step at t = 0 only, the others also t = 1.
+TEST_F(Raster, LinesOfAboutOnePixelLength)
+{
+    std::mt19937_64 gen(13);
+    std::uniform_real_distribution<double> near(-140, 140), turn(0, 2 * pi);
+    std::uniform_int_distribution<int> ulps(-8, 8);
+    clearframe();
+    for (int i = 0; i < 600; ++i) {
+        double x1 = near(gen), y1 = near(gen) * 0.75, phi = turn(gen);
+        double third = (1 + ulps(gen) * 0x1p-52) / 3;
+        expectstepped(x1, y1, x1 + third * std::cos(phi), y1 + third * std::sin(phi));
+    }
+}
+
+// Rectangles of every orientation, flat ones, and ones at huge, infinite
+// and NaN places: the four lines as the stepping sets them. (Infinite sides
+// are left to InfiniteAndHugeEnds: the stepping would never finish them.)
+TEST_F(Raster, RectanglesAsTheirFourLines)
+{
+    const double inf = INFINITY;
+    struct Case {
+        double x, y, w, h;
+    };
+    std::vector<Case> cases = {
+        {-1, -1, 2, 2},   {10, 5, -3, 4},  {10, 5, 3, -4}, {10, 5, -3, -4}, {0, 0, 0, 2},  {0, 0, 2, 0},
+        {0, 0, 0, 0},     {-0.2, -0.1, 0.3, 0.05},         {-140, -105, 280, 210},         {130, 95, 10, 10},
+        {1e17, 3, 2, 2},  {3, 1e17, 2, 2}, {inf, 0, 2, 2}, {0, -inf, 2, 2},
+        {NAN, 0, 2, 2},   {0, NAN, 2, 2},  {0, 0, NAN, 2}, {0, 0, 2, NAN},
+    };
+    std::mt19937_64 gen(17);
+    std::uniform_real_distribution<double> place(-140, 140), size(-4, 4);
+    for (int i = 0; i < 300; ++i)
+        cases.push_back({place(gen), place(gen) * 0.75, size(gen), size(gen)});
+    clearframe();
+    for (const Case& c : cases) {
+        drawrect(c.x, c.y, c.w, c.h, "red");
+        Pixels expect = stepped(c.x, c.y, c.x + c.w, c.y);
+        for (const Pixel& p : stepped(c.x + c.w, c.y, c.x + c.w, c.y + c.h))
+            expect.insert(p);
+        for (const Pixel& p : stepped(c.x + c.w, c.y + c.h, c.x, c.y + c.h))
+            expect.insert(p);
+        for (const Pixel& p : stepped(c.x, c.y + c.h, c.x, c.y))
+            expect.insert(p);
+        EXPECT_EQ(drawnpixels(), expect) << "rectangle " << c.x << "," << c.y << " " << c.w << " by " << c.h;
+        clearframe();
+    }
+}
