@@ -70,7 +70,11 @@ struct Outline {
     bool operator==(const Outline&) const = default;
 };
 
+// What drawrect(x, y, w, h) sets, and the drawing of it: two outlines that
+// compare equal set the same pixels.
 Outline rectoutline(double x, double y, double w, double h);
+// Writes the runs without testing them, so only an outline that
+// rectoutline made.
 void drawoutline(const Outline& outline, const Colour& colour);
 
 }  // namespace framepeek
