@@ -8,7 +8,6 @@
 
 namespace framepeek {
 
-int buflen = framewidth * frameheight * 3;
 unsigned char* outbuff = nullptr;
 
 namespace {
@@ -26,6 +25,37 @@ constexpr int leastpx = -framewidth / 2;
 constexpr int mostpx = framewidth / 2 - 1;
 constexpr int leastpy = -frameheight / 2;
 constexpr int mostpy = frameheight / 2 - 1;
+// py -300 passes the first test only to be dropped by the second, a row past
+// the end; lines are cut to the rows that are written.
+constexpr int lowestpy = leastpy + 1;
+
+// What drawpix does for pixels known to lie in a written row and column.
+// Held in locals, the frame's address and the colour's bytes stay in
+// registers: stores of bytes may alias anything in memory.
+struct Ink {
+    unsigned char* frame;
+    unsigned char r, g, b;
+
+    explicit Ink(const Colour& c)
+        : frame(outbuff), r(static_cast<unsigned char>(c.r)), g(static_cast<unsigned char>(c.g)),
+          b(static_cast<unsigned char>(c.b))
+    {
+    }
+
+    unsigned char* at(int px, int py) const
+    {
+        return frame + ((px + framewidth / 2) + (frameheight / 2 - py) * framewidth) * 3;
+    }
+
+    void paint(unsigned char* pixel) const
+    {
+        pixel[0] = r;
+        pixel[1] = g;
+        pixel[2] = b;
+    }
+
+    void set(int px, int py) const { paint(at(px, py)); }
+};
 
 // A truncated value that does not fit an int lies outside the frame. Within
 // these bounds the conversion itself truncates towards zero.
@@ -45,10 +75,10 @@ void put(double x, double y, const Colour& c)
 }
 
 // The integers from trunc(from) up to the largest not above `to`, as an
-// axis-parallel line steps them, kept to those that can land in
-// [least, most]. The ends are compared with the frame before anything is
-// converted, so a huge or infinite end never has to fit an int; plain casts
-// do the truncation, which keeps library calls out of every marker's lines.
+// axis-parallel line steps them, kept to those in [least, most]. The ends
+// are compared with the frame before anything is converted, so a huge or
+// infinite end never has to fit an int; plain casts do the truncation,
+// which keeps library calls out of every marker's lines.
 bool axisrange(double from, double to, int least, int most, int& lo, int& hi)
 {
     if (!(from < most + 1.0) || !(to >= least))
@@ -63,43 +93,157 @@ bool axisrange(double from, double to, int least, int most, int& lo, int& hi)
     return lo <= hi;
 }
 
-void column(double x, double from, double to, const Colour& c)
+constexpr Span nothing{false, 0, 0, -1};
+
+Span pointspan(double x, double y)
 {
-    int px, lo, hi;
-    if (!topix(x, px) || !axisrange(from, to, leastpy, mostpy, lo, hi))
-        return;
-    for (int i = lo; i <= hi; ++i)
-        drawpix(px, i, c.r, c.g, c.b);
+    int px, py;
+    if (!topix(x, px) || !topix(y, py) || px < leastpx || px > mostpx || py < lowestpy || py > mostpy)
+        return nothing;
+    return {false, py, px, px};
 }
 
-void row(double y, double from, double to, const Colour& c)
+// The run lo to hi, when there is one, at the truncation of `at`: a column
+// at px = at or a row at py = at, nothing when that lies outside the frame.
+Span runat(bool vertical, double at, bool any, int lo, int hi)
 {
-    int py, lo, hi;
-    if (!topix(y, py) || !axisrange(from, to, leastpx, mostpx, lo, hi))
-        return;
-    for (int i = lo; i <= hi; ++i)
-        drawpix(i, py, c.r, c.g, c.b);
+    int fixed;
+    int least = vertical ? leastpx : lowestpy, most = vertical ? mostpx : mostpy;
+    if (!any || !topix(at, fixed) || fixed < least || fixed > most)
+        return nothing;
+    return {vertical, fixed, lo, hi};
 }
 
-// The step numbers t in [0, last] at which start + dir * t, as computed, can
-// truncate into [least, most]: exactly (least - 1, most + 1) / dir, widened
-// by a margin far above the rounding of the product, the sum and the
-// division. `dir` is the dominant direction cosine, so |dir| >= 1/sqrt(2)
-// and the range is never much longer than the frame is wide.
-bool steprange(double start, double dir, double last, int least, int most, int64_t& t0, int64_t& t1)
+Span columnspan(double x, double from, double to)
 {
-    if (!std::isfinite(start) || !(std::fabs(dir) > 0))
-        return false;
-    double a = (least - 1 - start) / dir;
-    double b = (most + 1 - start) / dir;
-    double margin = 2 + (std::fabs(start) + last) * 0x1p-40;
-    double lo = std::floor(std::fmin(a, b) - margin);
-    double hi = std::ceil(std::fmax(a, b) + margin);
-    if (!(hi >= 0 && lo <= last))
-        return false;
-    t0 = lo > 0 ? static_cast<int64_t>(lo) : 0;
-    t1 = static_cast<int64_t>(hi < last ? hi : last);
-    return true;
+    int lo, hi;
+    bool any = axisrange(from, to, lowestpy, mostpy, lo, hi);
+    return runat(true, x, any, lo, hi);
+}
+
+Span rowspan(double y, double from, double to)
+{
+    int lo, hi;
+    bool any = axisrange(from, to, leastpx, mostpx, lo, hi);
+    return runat(false, y, any, lo, hi);
+}
+
+// What a line that is not slanted sets, by drawline's cases in their order;
+// X1 == X2 or Y1 == Y2, in pixel units. With a NaN coordinate no case
+// applies and nothing is set.
+Span straightspan(double X1, double Y1, double X2, double Y2)
+{
+    if (X1 == X2 && Y1 == Y2)
+        return pointspan(X1, Y1);
+    if (X1 == X2 && Y2 > Y1)
+        return columnspan(X1, Y1, Y2);
+    if (X1 == X2 && Y1 > Y2)
+        return columnspan(X1, Y2, Y1);
+    if (Y1 == Y2 && X2 > X1)
+        return rowspan(Y1, X1, X2);
+    if (Y1 == Y2 && X1 > X2)
+        return rowspan(Y1, X2, X1);
+    return nothing;
+}
+
+// A span is already cut to the written frame, so its pixels need no test.
+// A column runs down from its top pixel, a row rightwards from its first.
+void drawspan(Span s, const Colour& c)
+{
+    const Ink ink(c);
+    unsigned char* pixel = s.vertical ? ink.at(s.fixed, s.hi) : ink.at(s.lo, s.fixed);
+    const int stride = s.vertical ? framewidth * 3 : 3;
+    for (int n = s.hi - s.lo; n >= 0; --n, pixel += stride)
+        ink.paint(pixel);
+}
+
+// A side of a rectangle keeps one of x, x + w, y, y + h at both ends, so its
+// ends share neither coordinate only when that one is NaN, and then the line
+// sets nothing.
+Span side(double x1, double y1, double x2, double y2)
+{
+    double X1 = 3 * x1, Y1 = 3 * y1, X2 = 3 * x2, Y2 = 3 * y2;
+    return X1 == X2 || Y1 == Y2 ? straightspan(X1, Y1, X2, Y2) : nothing;
+}
+
+// The steps t = first ... last of a slanted line still to be drawn.
+struct Steps {
+    int64_t first;
+    int64_t last;
+};
+
+// A coordinate of step t, computed as the stepping computes it. Rounding is
+// monotonic, so for dir > 0 it never decreases as t grows and for dir < 0 it
+// never increases: the steps that land in an interval are consecutive.
+inline double stepcoord(double start, double dir, int64_t t)
+{
+    return start + dir * static_cast<double>(t);
+}
+
+// The least t in [lo, hi] at which `holds`, or hi + 1; `holds` fails up to
+// some t and holds from there on. The search widens its stride by doubling
+// away from `guess`, then halves the bracket, so a guess k steps off costs
+// about 2 log2 k tests.
+template <typename Test>
+int64_t firstholding(int64_t lo, int64_t hi, double guess, Test holds)
+{
+    int64_t at = !(guess > lo) ? lo : !(guess < hi) ? hi : static_cast<int64_t>(guess);
+    int64_t fails = lo - 1, holdsat = hi + 1;
+    if (holds(at)) {
+        holdsat = at;
+        for (int64_t stride = 1; at - stride > fails; stride *= 2) {
+            if (!holds(at - stride)) {
+                fails = at - stride;
+                break;
+            }
+            holdsat = at - stride;
+        }
+    } else {
+        fails = at;
+        for (int64_t stride = 1; at + stride < holdsat; stride *= 2) {
+            if (holds(at + stride)) {
+                holdsat = at + stride;
+                break;
+            }
+            fails = at + stride;
+        }
+    }
+    while (holdsat - fails > 1) {
+        int64_t mid = fails + (holdsat - fails) / 2;
+        (holds(mid) ? holdsat : fails) = mid;
+    }
+    return holdsat;
+}
+
+// Narrows `steps` to those whose coordinate start + dir * t truncates into
+// [least, most], that is lies in (least - 1, most + 1). The ends are found
+// on the computed coordinates themselves, so the cut is exact whatever the
+// rounding; the real quotients only say where to start looking. False when
+// no step is left.
+bool clipsteps(double start, double dir, int least, int most, Steps& steps)
+{
+    const double below = least - 1.0, above = most + 1.0;
+    auto inside = [&](int64_t t) {
+        double v = stepcoord(start, dir, t);
+        return v > below && v < above;
+    };
+    if (inside(steps.first) && inside(steps.last))
+        return true;
+    if (!(dir > 0 || dir < 0) || !std::isfinite(start))
+        return false;  // the same coordinate at every step, or none at all
+    bool rising = dir > 0;
+    auto entered = [&](int64_t t) {
+        double v = stepcoord(start, dir, t);
+        return rising ? v > below : v < above;
+    };
+    auto left = [&](int64_t t) {
+        double v = stepcoord(start, dir, t);
+        return rising ? !(v < above) : !(v > below);
+    };
+    int64_t enter = firstholding(steps.first, steps.last, ((rising ? below : above) - start) / dir, entered);
+    int64_t leave = firstholding(enter, steps.last, ((rising ? above : below) - start) / dir, left);
+    steps = {enter, leave - 1};
+    return enter < leave;
 }
 
 // A step counter of type double stops growing at 2^53, where t + 1 == t;
@@ -127,47 +271,62 @@ bool cleartrunc(double v, int& p)
     return true;
 }
 
+// Step 0 is the start itself in both steppings (start + direction * 0),
+// so it needs no guard. Steps drawn before a coordinate too close to an
+// integer turns up are the trigonometric stepping's own, which then sets
+// them again.
 bool quickslanted(double x1, double y1, double x2, double y2, double length, const Colour& c)
 {
     if (!(length < shortlength && std::fabs(x1) < nearframe && std::fabs(y1) < nearframe))
         return false;
     double cosine = (x2 - x1) / length, sine = (y2 - y1) / length;
-    int px[static_cast<int>(shortlength)], py[static_cast<int>(shortlength)];
-    int steps = 0;
-    for (double t = 0; t <= length; ++t, ++steps)
-        if (!cleartrunc(x1 + cosine * t, px[steps]) || !cleartrunc(y1 + sine * t, py[steps]))
+    drawpix(static_cast<int>(x1), static_cast<int>(y1), c.r, c.g, c.b);
+    for (double t = 1; t <= length; ++t) {
+        int px, py;
+        if (!cleartrunc(x1 + cosine * t, px) || !cleartrunc(y1 + sine * t, py))
             return false;
-    for (int i = 0; i < steps; ++i)
-        drawpix(px[i], py[i], c.r, c.g, c.b);
+        drawpix(px, py, c.r, c.g, c.b);
+    }
     return true;
 }
 
 // Steps of one pixel length from (x1, y1) towards (x2, y2), t = 0, 1, ...
 // while t <= the length, each pixel at the truncation of start + direction * t.
-void slanted(double x1, double y1, double x2, double y2, const Colour& c)
+void slanted(double x1, double y1, double x2, double y2, double length, const Colour& c)
 {
-    double length = radius(x2 - x1, y2 - y1);
-    if (!(length >= 1)) {
-        if (length >= 0)  // not NaN: the one step at t = 0
-            put(x1, y1, c);
-        return;
-    }
-    if (quickslanted(x1, y1, x2, y2, length, c))
-        return;
     double theta = angle(x2 - x1, y2 - y1);
     double cosine = std::cos(theta * pi / 180);
     double sine = std::sin(theta * pi / 180);
-    double last = std::fmin(std::floor(length), laststep);
-    int64_t t0, t1;
-    bool found = std::fabs(cosine) >= std::fabs(sine)
-                     ? steprange(x1, cosine, last, leastpx, mostpx, t0, t1)
-                     : steprange(y1, sine, last, leastpy, mostpy, t0, t1);
-    if (!found)
+    double last = length < laststep ? std::floor(length) : laststep;
+    Steps steps{0, static_cast<int64_t>(last)};
+    if (!clipsteps(x1, cosine, leastpx, mostpx, steps) || !clipsteps(y1, sine, lowestpy, mostpy, steps))
         return;
-    for (int64_t t = t0; t <= t1; ++t) {
-        double step = static_cast<double>(t);
-        put(x1 + cosine * step, y1 + sine * step, c);
+    const Ink ink(c);
+    for (int64_t t = steps.first; t <= steps.last; ++t)
+        ink.set(static_cast<int>(stepcoord(x1, cosine, t)), static_cast<int>(stepcoord(y1, sine, t)));
+}
+
+// drawline, in pixel units. Slanted means X1 != X2 and Y1 != Y2, which a NaN
+// satisfies too. A slanted line shorter than one pixel length takes only the
+// step t = 0. Its length is radius's square root of the squares, and a
+// correctly rounded square root reaches 1 exactly when its argument does, so
+// the squares alone tell such a line.
+inline void edge(double X1, double Y1, double X2, double Y2, const Colour& c)
+{
+    if (X1 == X2 || Y1 == Y2) {
+        drawspan(straightspan(X1, Y1, X2, Y2), c);
+        return;
     }
+    double dx = X2 - X1, dy = Y2 - Y1;
+    double squares = dy * dy + dx * dx;
+    if (!(squares >= 1)) {
+        if (squares >= 0)  // not NaN
+            put(X1, Y1, c);
+        return;
+    }
+    double length = std::sqrt(squares);
+    if (!quickslanted(X1, Y1, X2, Y2, length, c))
+        slanted(X1, Y1, X2, Y2, length, c);
 }
 
 }  // namespace
@@ -197,19 +356,7 @@ int drawpix(int px, int py, int r, int g, int b)
 
 int drawline(double x1, double y1, double x2, double y2, const Colour& c)
 {
-    double X1 = 3 * x1, Y1 = 3 * y1, X2 = 3 * x2, Y2 = 3 * y2;
-    if (X1 == X2 && Y1 == Y2)
-        put(X1, Y1, c);
-    else if (X1 == X2 && Y2 > Y1)
-        column(X1, Y1, Y2, c);
-    else if (X1 == X2 && Y1 > Y2)
-        column(X1, Y2, Y1, c);
-    else if (Y1 == Y2 && X2 > X1)
-        row(Y1, X1, X2, c);
-    else if (Y1 == Y2 && X1 > X2)
-        row(Y1, X2, X1, c);
-    else if (X1 != X2 && Y1 != Y2)
-        slanted(X1, Y1, X2, Y2, c);
+    edge(3 * x1, 3 * y1, 3 * x2, 3 * y2, c);
     return 0;
 }
 
@@ -220,12 +367,31 @@ int drawline(double x1, double y1, double x2, double y2, std::string_view colour
     return 0;
 }
 
+// With x < x + w and y < y + h in pixel units (no NaN, no side a point),
+// drawline takes its cases 4, 2, 5 and 3 for the four sides, so they are
+// taken straight away, the runs along x and along y cut once for two sides
+// each.
+Outline rectoutline(double x, double y, double w, double h)
+{
+    double X = 3 * x, Xw = 3 * (x + w), Y = 3 * y, Yh = 3 * (y + h);
+    if (!(X < Xw && Y < Yh))
+        return {{side(x, y, x + w, y), side(x + w, y, x + w, y + h), side(x + w, y + h, x, y + h), side(x, y + h, x, y)}};
+    int xlo, xhi, ylo, yhi;
+    bool across = axisrange(X, Xw, leastpx, mostpx, xlo, xhi);
+    bool up = axisrange(Y, Yh, lowestpy, mostpy, ylo, yhi);
+    return {{runat(false, Y, across, xlo, xhi), runat(true, Xw, up, ylo, yhi), runat(false, Yh, across, xlo, xhi),
+             runat(true, X, up, ylo, yhi)}};
+}
+
+void drawoutline(const Outline& outline, const Colour& c)
+{
+    for (const Span& s : outline.sides)
+        drawspan(s, c);
+}
+
 int drawrect(double x, double y, double w, double h, const Colour& c)
 {
-    drawline(x, y, x + w, y, c);
-    drawline(x + w, y, x + w, y + h, c);
-    drawline(x + w, y + h, x, y + h, c);
-    drawline(x, y + h, x, y, c);
+    drawoutline(rectoutline(x, y, w, h), c);
     return 0;
 }
 
@@ -236,11 +402,19 @@ int drawrect(double x, double y, double w, double h, std::string_view colour)
     return 0;
 }
 
+int drawpoly(double x1, double y1, double x2, double y2, double x3, double y3, const Colour& c)
+{
+    double X1 = 3 * x1, Y1 = 3 * y1, X2 = 3 * x2, Y2 = 3 * y2, X3 = 3 * x3, Y3 = 3 * y3;
+    edge(X1, Y1, X2, Y2, c);
+    edge(X2, Y2, X3, Y3, c);
+    edge(X3, Y3, X1, Y1, c);
+    return 0;
+}
+
 int drawpoly(double x1, double y1, double x2, double y2, double x3, double y3, std::string_view colour)
 {
-    drawline(x1, y1, x2, y2, colour);
-    drawline(x2, y2, x3, y3, colour);
-    drawline(x3, y3, x1, y1, colour);
+    if (const Colour* c = findcolour(colour))
+        drawpoly(x1, y1, x2, y2, x3, y3, *c);
     return 0;
 }
 

@@ -14,8 +14,9 @@ namespace framepeek {
 constexpr int framewidth = 800;
 constexpr int frameheight = 600;
 
-extern int buflen;               // 1440000: bytes of the picture, 3 a pixel
-extern unsigned char* outbuff;   // the picture; allocated by the scene before any drawing
+constexpr int buflen = 1440000;  // bytes of the picture, 3 a pixel
+static_assert(buflen == framewidth * frameheight * 3);
+extern unsigned char* outbuff;   // the picture; the scene allocates it for its composition and releases it after
 
 // A colour of the table, by its name: "black", "slate", "grey", "silver",
 // "red", "green", "blue", "yellow", "orange", "cyan", "magenta", "white",
@@ -51,5 +52,29 @@ int drawrect(double x, double y, double w, double h, const Colour& colour);
 
 // The outline of the triangle 1, 2, 3: edges 1-2, 2-3, 3-1.
 int drawpoly(double x1, double y1, double x2, double y2, double x3, double y3, std::string_view colour);
+int drawpoly(double x1, double y1, double x2, double y2, double x3, double y3, const Colour& colour);
+
+// The pixels that a line which is not slanted sets (a point, a row or a
+// column), cut to the rows and columns that drawpix writes.
+struct Span {
+    bool vertical;  // a column at px = fixed, else a row at py = fixed
+    int fixed;
+    int lo;         // the run along it, lo to hi; nothing when lo > hi
+    int hi;
+    bool operator==(const Span&) const = default;
+};
+
+// The four sides of drawrect's outline, as the runs they set.
+struct Outline {
+    Span sides[4];
+    bool operator==(const Outline&) const = default;
+};
+
+// What drawrect(x, y, w, h) sets, and the drawing of it: two outlines that
+// compare equal set the same pixels.
+Outline rectoutline(double x, double y, double w, double h);
+// Writes the runs without testing them, so only an outline that
+// rectoutline made.
+void drawoutline(const Outline& outline, const Colour& colour);
 
 }  // namespace framepeek

@@ -47,9 +47,7 @@ void drawface(const Face& f, const Colour& front, const Colour& back)
     const Vertex& p2 = vert[f.b - 1];
     const Vertex& p3 = vert[f.c - 1];
     const Colour& colour = area(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y) < 0 ? back : front;
-    drawline(p1.x, p1.y, p2.x, p2.y, colour);
-    drawline(p2.x, p2.y, p3.x, p3.y, colour);
-    drawline(p3.x, p3.y, p1.x, p1.y, colour);
+    drawpoly(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, colour);
 }
 
 }  // namespace
@@ -87,11 +85,21 @@ void drawgrid()
     }
 }
 
+// Neighbouring vertices often lie within a pixel of each other. A marker
+// whose four sides set the same runs as the marker just drawn would set the
+// same bytes to the same blue, with nothing drawn in between, so it is left
+// out.
 void drawmarkers()
 {
     const Colour& blue = *findcolour("blue");
-    for (int l = 0; l < verts; ++l)
-        drawrect(vert[l].x - 1, vert[l].y - 1, 2, 2, blue);
+    Outline drawn{};
+    for (int l = 0; l < verts; ++l) {
+        Outline marker = rectoutline(vert[l].x - 1, vert[l].y - 1, 2, 2);
+        if (l > 0 && marker == drawn)
+            continue;
+        drawoutline(marker, blue);
+        drawn = marker;
+    }
 }
 
 // In file order, so later faces cover earlier ones. A face naming a vertex
@@ -144,6 +152,8 @@ Scene compose()
     stagestart();
     bool written = writeimage(imagename(filename));
     stagestop("image");
+    delete[] outbuff;
+    outbuff = nullptr;
     freestore();
     if (verbose)
         std::cout << "Done!" << std::endl;

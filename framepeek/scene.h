@@ -36,7 +36,7 @@ void drawfaces();
 bool writeimage(const std::string& name);
 
 // The whole composition: frame buffer, copy object file, drawing, image,
-// release of the store, "Done!" when verbose.
+// release of the frame buffer and the store, "Done!" when verbose.
 Scene compose();
 
 }  // namespace framepeek

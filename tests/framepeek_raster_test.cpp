@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -310,4 +311,202 @@ TEST_F(Raster, FarStartCrossesTheFrameWhereTheSteppingDoes)
     ASSERT_GT(expect.size(), 400u);
     clearframe();
     expectline(start, start, -start, -start, expect);
+}
+
+namespace {
+
+// Whether every step before t (or after it, with `after`) lies outside the
+// frame, read off step t itself: a coordinate only moves one way as t grows.
+bool outsideonward(double start, double dir, double t, double below, double above, bool after)
+{
+    double v = start + dir * t;
+    bool towardsabove = (dir > 0) == after;
+    return towardsabove ? v >= above : v <= below;
+}
+
+// The pixels of a line far too long to step through: the plain stepping
+// over a window of steps about the line's nearest approach to the centre,
+// after checking that no step outside the window can land in the frame.
+Pixels steppedfar(double x1, double y1, double x2, double y2)
+{
+    double X1 = 3 * x1, Y1 = 3 * y1, X2 = 3 * x2, Y2 = 3 * y2;
+    double theta = angle(X2 - X1, Y2 - Y1), length = radius(X2 - X1, Y2 - Y1);
+    double c = std::cos(theta * pi / 180), s = std::sin(theta * pi / 180);
+    double nearest = std::floor(-(X1 * c + Y1 * s));
+    double from = std::fmax(nearest - 2000, 0), to = std::fmin(nearest + 2000, std::floor(length));
+    if (from > 0) {
+        EXPECT_TRUE(outsideonward(X1, c, from, -401, 400, false) || outsideonward(Y1, s, from, -300, 300, false))
+            << "steps before the window may land in the frame";
+    }
+    if (to < std::floor(length) && to < 0x1p53) {
+        EXPECT_TRUE(outsideonward(X1, c, to, -401, 400, true) || outsideonward(Y1, s, to, -300, 300, true))
+            << "steps after the window may land in the frame";
+    }
+    Pixels out;
+    stepwindow(x1, y1, x2, y2, from, to, [&out](int px, int py) { out.insert({px, py}); });
+    return out;
+}
+
+void expectfar(double x1, double y1, double x2, double y2)
+{
+    expectline(x1, y1, x2, y2, steppedfar(x1, y1, x2, y2));
+}
+
+}  // namespace
+
+// Lines that come from far outside, at every magnitude up to where a step
+// can no longer reach the frame, cut by the frame's edges where the
+// computed steps cross them, whatever their rounding.
+TEST_F(Raster, FarLinesAtEveryMagnitude)
+{
+    struct Case {
+        const char* name;
+        double x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {"a far triangle's first edge", -2e15, -1.2e15, 2e15, 2e15},
+        {"its second edge", 2e15, 2e15, 6e14, -2e15},
+        {"its third edge", 6e14, -2e15, -2e15, -1.2e15},
+        {"the first edge backwards", 2e15, 2e15, -2e15, -1.2e15},
+        {"through the centre from 1e12", -1e12, -0.7e12, 1e12, 0.7e12},
+        {"grazing the top row", -3e9, 99.95, 3e9, 99.95 + 1e-7},
+        {"grazing the bottom row", -3e9, -99.95, 3e9, -99.95 - 1e-7},
+        {"ending inside the frame", -5e13, 3e13, 10, 0},
+        {"starting inside the frame", 10, 20, 5e14, -7e14},
+        {"stopping short of the frame", -5e14, -5e14, -4e14, -3e14},
+        // Slopes of 1e-15 cross an edge within the frame, where the
+        // coordinate across moves by a rounding step only every 50 steps or
+        // so, far from where the real quotient puts the crossing.
+        {"nearly flat through the top edge", -3.333e12, 99.99666666666667, 3.333e12, 100.00333333333333},
+        {"nearly flat through the bottom edge", 3.333e12, -99.99666666666667, -3.333e12, -100.00333333333333},
+        {"nearly upright through the left edge", -133.66333333333333, 3.333e12, -133.67, -3.333e12},
+        {"nearly upright through the right edge", 133.33, -3.333e12, 133.33666666666667, 3.333e12},
+    };
+    clearframe();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectfar(c.x1, c.y1, c.x2, c.y2);
+    }
+    std::mt19937_64 gen(11);
+    std::uniform_real_distribution<double> near(-150, 150), unit(0, 1), turn(0, 2 * pi);
+    for (int i = 0; i < 120; ++i) {
+        double px = near(gen), py = near(gen), phi = turn(gen);
+        double back = std::pow(10, 3 + 13 * unit(gen)), ahead = std::pow(10, 3 + 13 * unit(gen));
+        double x1 = px - back * std::cos(phi), y1 = py - back * std::sin(phi);
+        double x2 = px + ahead * std::cos(phi), y2 = py + ahead * std::sin(phi);
+        SCOPED_TRACE(i);
+        expectfar(x1, y1, x2, y2);
+        expectfar(x2, y2, x1, y1);
+    }
+    // Nearly flat or upright lines crossing an edge of the frame at random
+    // places, with slopes of 1e-16 to 1e-13: the edges lie at x -401 and
+    // 400 pixels, y -300 and 300, a third of that in units.
+    const double edges[] = {-401.0 / 3, 400.0 / 3, -100, 100};
+    std::uniform_real_distribution<double> along(-90, 90);
+    for (int i = 0; i < 80; ++i) {
+        double slope = std::pow(10, -16 + 3 * unit(gen)), reach = 1e12 * (1 + unit(gen));
+        double edge = edges[i % 4], cross = along(gen);
+        double a1 = cross - reach, b1 = edge - slope * reach, a2 = cross + reach, b2 = edge + slope * reach;
+        SCOPED_TRACE(i);
+        if (i % 4 < 2)
+            expectfar(b1, a1, b2, a2);
+        else
+            expectfar(a1, b1, a2, b2);
+    }
+}
+
+// Steps that land exactly on the frame's edges in pixel units: x -401 and
+// 400, y -300 and 300 lie outside, the steps next to them inside.
+TEST_F(Raster, StepsOnTheFrameEdges)
+{
+    struct Case {
+        const char* name;
+        double x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {"rightwards through x -401", -134, 0.1, 0, 0.1 + 1e-9},
+        {"rightwards up to x 400", 130, 0.1, 134, 0.1 + 1e-9},
+        {"leftwards through x 400", 134, -0.1, 100, -0.1 - 1e-9},
+        {"leftwards down to x -401", -100, -0.1, -135, -0.1 + 1e-9},
+        {"upwards through y -300", 0.2, -101, 0.2 + 1e-9, -90},
+        {"upwards up to y 300", 0.2, 95, 0.2 - 1e-9, 101},
+        {"downwards through y 300", -0.2, 101, -0.2 + 1e-9, 90},
+        {"downwards down to y -300", -0.2, -95, -0.2 - 1e-9, -101},
+        {"the diagonal corner to corner", -134, -101, 134, 101},
+        {"the other diagonal", 134, -101, -134, 101},
+    };
+    clearframe();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectstepped(c.x1, c.y1, c.x2, c.y2);
+    }
+}
+
+// 100,000 faces of a triangle whose corners lie 2e15 units out once took
+// seconds; a line is now cut to the frame on its computed steps, so the far
+// triangle costs no more than one drawn inside the frame.
+TEST_F(Raster, FarLinesCostNoMoreThanLinesInTheFrame)
+{
+    auto costof = [](double r) {
+        double best = INFINITY;
+        for (int round = 0; round < 3; ++round) {
+            auto begin = std::chrono::steady_clock::now();
+            for (int i = 0; i < 2000; ++i)
+                drawpoly(-r, -0.6 * r, r, r, 0.3 * r, -r, "red");
+            best = std::fmin(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+        }
+        return best;
+    };
+    clearframe();
+    double far = costof(2e15), inside = costof(30);
+    EXPECT_LT(far, 4 * inside) << "far " << far << " s, inside " << inside << " s";
+}
+
+// Slanted lines within a few rounding steps of one pixel length either way:
+// shorter ones take the step at t = 0 only, the others also t = 1.
+TEST_F(Raster, LinesOfAboutOnePixelLength)
+{
+    std::mt19937_64 gen(13);
+    std::uniform_real_distribution<double> near(-140, 140), turn(0, 2 * pi);
+    std::uniform_int_distribution<int> ulps(-8, 8);
+    clearframe();
+    for (int i = 0; i < 600; ++i) {
+        double x1 = near(gen), y1 = near(gen) * 0.75, phi = turn(gen);
+        double third = (1 + ulps(gen) * 0x1p-52) / 3;
+        expectstepped(x1, y1, x1 + third * std::cos(phi), y1 + third * std::sin(phi));
+    }
+}
+
+// Rectangles of every orientation, flat ones, and ones at huge, infinite
+// and NaN places: the four lines as the stepping sets them. (Infinite sides
+// are left to InfiniteAndHugeEnds: the stepping would never finish them.)
+TEST_F(Raster, RectanglesAsTheirFourLines)
+{
+    const double inf = INFINITY;
+    struct Case {
+        double x, y, w, h;
+    };
+    std::vector<Case> cases = {
+        {-1, -1, 2, 2},   {10, 5, -3, 4},  {10, 5, 3, -4}, {10, 5, -3, -4}, {0, 0, 0, 2},  {0, 0, 2, 0},
+        {0, 0, 0, 0},     {-0.2, -0.1, 0.3, 0.05},         {-140, -105, 280, 210},         {130, 95, 10, 10},
+        {1e17, 3, 2, 2},  {3, 1e17, 2, 2}, {inf, 0, 2, 2}, {0, -inf, 2, 2},
+        {NAN, 0, 2, 2},   {0, NAN, 2, 2},  {0, 0, NAN, 2}, {0, 0, 2, NAN},
+    };
+    std::mt19937_64 gen(17);
+    std::uniform_real_distribution<double> place(-140, 140), size(-4, 4);
+    for (int i = 0; i < 300; ++i)
+        cases.push_back({place(gen), place(gen) * 0.75, size(gen), size(gen)});
+    clearframe();
+    for (const Case& c : cases) {
+        drawrect(c.x, c.y, c.w, c.h, "red");
+        Pixels expect = stepped(c.x, c.y, c.x + c.w, c.y);
+        for (const Pixel& p : stepped(c.x + c.w, c.y, c.x + c.w, c.y + c.h))
+            expect.insert(p);
+        for (const Pixel& p : stepped(c.x + c.w, c.y + c.h, c.x, c.y + c.h))
+            expect.insert(p);
+        for (const Pixel& p : stepped(c.x, c.y + c.h, c.x, c.y))
+            expect.insert(p);
+        EXPECT_EQ(drawnpixels(), expect) << "rectangle " << c.x << "," << c.y << " " << c.w << " by " << c.h;
+        clearframe();
+    }
 }

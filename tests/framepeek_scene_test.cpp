@@ -10,13 +10,16 @@
 #include "mesh.h"
 #include "numformat.h"
 #include "polar.h"
+#include "raster.h"
 #include "scene.h"
 #include "settings.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -149,7 +152,92 @@ const char* const twotriangles =
     "v -10.5 -10.5 0\nv -10.5 -40.5 0\nv -40.5 -10.5 0\n"
     "f 1 2 3\nf 4 5 6\n";
 
+// The picture drawn in-process from a store that holds `points` as they
+// are seen and `triangles` as the file numbers them.
+std::string drawninprocess(const std::vector<Vertex>& points, const std::vector<Face>& triangles, const View& view)
+{
+    rotz = view.z, rotx = view.x, roty = view.y, rt = view.rendertype;
+    if (!allocstore(static_cast<int64_t>(points.size()), static_cast<int64_t>(triangles.size())))
+        return "";
+    std::copy(points.begin(), points.end(), vert);
+    std::copy(triangles.begin(), triangles.end(), face);
+    delete[] outbuff;
+    outbuff = new unsigned char[buflen];
+    paintbackground();
+    drawgrid();
+    if (rt == 2)
+        drawmarkers();
+    drawfaces();
+    return header + std::string(reinterpret_cast<const char*>(outbuff), buflen);
+}
+
+// A jittered height field seen from above: every coordinate differs, most
+// edges are shorter than two pixels, and the field runs past the frame's
+// edges on all sides.
+struct Field {
+    std::vector<Vertex> points;
+    std::vector<Face> triangles;
+};
+
+Field jitteredfield(int across, int down, std::mt19937_64& gen)
+{
+    std::uniform_real_distribution<double> jitter(-0.4, 0.4);
+    Field f;
+    for (int j = 0; j < down; ++j)
+        for (int i = 0; i < across; ++i)
+            f.points.push_back({-140 + 280.0 * (i + jitter(gen)) / (across - 1),
+                                -105 + 210.0 * (j + jitter(gen)) / (down - 1), jitter(gen)});
+    for (int j = 0; j + 1 < down; ++j)
+        for (int i = 0; i + 1 < across; ++i) {
+            int a = j * across + i + 1, b = a + 1, c = a + across, d = c + 1;
+            f.triangles.push_back({0, a, b, d});
+            f.triangles.push_back({0, a, d, c});
+        }
+    return f;
+}
+
 }  // namespace
+
+// Markers of neighbouring vertices that set the same pixels, vertices
+// met again after others, markers cut by the frame's edges, and vertices
+// at huge, infinite and NaN places, each marker against its plain drawing.
+TEST_F(Picture, MarkersAsEachIsDrawnAlone)
+{
+    const double inf = INFINITY;
+    std::vector<Vertex> points = {
+        {10, 10, 0},       {10.01, 10, 0},  {10, 10.2, 0},   {10.5, 10, 0},   {10, 10, 0},     {-0.2, -0.1, 0},
+        {-0.1, -0.2, 0},   {0.1, 0.1, 0},   {-133.5, 0, 0},  {-133.6, 0.1, 0}, {133.2, 99.8, 0}, {133.3, 99.9, 0},
+        {0, -99.5, 0},     {0, -99.4, 0},   {1e17, 3, 0},    {3, 1e17, 0},    {-1e300, 0, 0},  {inf, 2, 0},
+        {2, -inf, 0},      {NAN, 1, 0},     {1, NAN, 0},     {5, 5, 0},       {5, 5, 0},
+    };
+    std::mt19937_64 gen(5);
+    std::uniform_real_distribution<double> place(-140, 140), nudge(-0.3, 0.3);
+    for (int i = 0; i < 300; ++i) {
+        double x = place(gen), y = place(gen) * 0.75;
+        for (int k = 0; k < 4; ++k)
+            points.push_back({x + nudge(gen), y + nudge(gen), 0});
+    }
+    const View view{0, 0, 0, 2};
+    EXPECT_TRUE(drawninprocess(points, {}, view) == reference(points, {}, view));
+}
+
+// A dense mesh, with a few corners far out, in every render type: the
+// picture as the plain stepping paints it.
+TEST_F(Picture, DenseMeshAsTheSteppingPaintsIt)
+{
+    std::mt19937_64 gen(9);
+    Field field = jitteredfield(70, 55, gen);
+    const int n = static_cast<int>(field.points.size());
+    field.points.push_back({4e4, -3e4, 0});
+    field.points.push_back({-2e3, 5e3, 0});
+    field.triangles.push_back({0, n + 1, 1, n});
+    field.triangles.push_back({0, n / 2, n + 2, n + 1});
+    const View views[] = {{0, 0, 0, 1}, {0, 0, 0, 2}, {45, 33, 0, 3}};
+    for (const View& view : views) {
+        SCOPED_TRACE("render type " + std::to_string(view.rendertype));
+        EXPECT_TRUE(drawninprocess(field.points, field.triangles, view) == reference(field.points, field.triangles, view));
+    }
+}
 
 TEST_F(Picture, ImageAndCopyNames)
 {
