@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::cout.rdbuf(&discard);
     std::cerr.rdbuf(&discard);
     outfiledryrun = true;
-    // Allocated once, like the program's; it lives until the process ends.
+    // One frame buffer for every run, which the pieces below draw into; the
+    // program's composition allocates its own and releases it at the end.
     outbuff = new unsigned char[buflen];
     paintbackground();
     background = new unsigned char[buflen];
