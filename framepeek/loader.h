@@ -14,8 +14,9 @@ namespace framepeek {
 // What became of a load.
 enum class Load {
     done,        // the store holds what the file held (nothing when no name was given)
-    unreadable,  // the named file could not be opened or read whole; the store is empty
-    nomemory,    // the file's bytes or the store could not be had; the store is empty
+    unreadable,  // the named file could not be opened, or a read failed; the store holds
+                 // the lines read before the failure
+    nomemory,    // the input's bytes, a line or the store could not be had; the store is empty
 };
 
 // The point as the view shows it: turned by the view angles, then corrected
@@ -33,8 +34,8 @@ struct LineCounts {
     int64_t faces;
 };
 
-// The counting pass over a file's bytes. Lines end at '\n'; a last line
-// without one counts as well.
+// The counting pass over bytes of whole lines (a whole file, or one chunk
+// of it). Lines end at '\n'; a last line without one counts as well.
 LineCounts countlines(const char* data, size_t len);
 
 // The parsing pass over the same bytes into the allocated store. Lines with
@@ -43,7 +44,9 @@ LineCounts countlines(const char* data, size_t len);
 void parselines(const char* data, size_t len);
 
 // The whole load of `name`: counting pass, count line (unless quiet),
-// allocation, parsing pass, with the verbose trace.
+// allocation, parsing pass, with the verbose trace. A regular file is read
+// from its start by each pass, through a bounded buffer; any other input
+// once, into memory.
 Load loadobject(const std::string& name);
 
 }  // namespace framepeek
