@@ -5,6 +5,7 @@
 #include "polar.h"
 #include "settings.h"
 #include "stagetimes.h"
+#include "viewturn.h"
 
 #include <cstring>
 #include <iostream>
@@ -96,8 +97,7 @@ void vertexline(ParseState& st, const char* line, const char* eol)
 // after the pass, which gives the same points.
 void turnvertices()
 {
-    for (int i = 0; i < verts; ++i)
-        vert[i] = viewpoint(vert[i].x, vert[i].y, vert[i].z);
+    viewturn(vert, static_cast<size_t>(verts));
 }
 
 void faceline(ParseState& st, const char* line, const char* eol)
