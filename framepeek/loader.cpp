@@ -223,24 +223,6 @@ Vertex persp(double x, double y, double z)
     return {x * s, y * s, z};
 }
 
-LineCounts countlines(const char* data, size_t len)
-{
-    LineCounts n = {0, 0};
-    if (len == 0)
-        return n;
-    const char* end = data + len;
-    for (const char* p = data;;) {
-        if (p < end) {
-            n.verts += *p == 'v';
-            n.faces += *p == 'f';
-        }
-        const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
-        if (!nl)
-            return n;
-        p = static_cast<const char*>(nl) + 1;
-    }
-}
-
 void parselines(const char* data, size_t len)
 {
     stagestart();

@@ -3,6 +3,7 @@
 // correction) as it goes. Faces keep the file's 1-based vertex numbers.
 #pragma once
 
+#include "linecount.h"
 #include "mesh.h"
 
 #include <cstddef>
@@ -27,16 +28,6 @@ Vertex viewpoint(double x, double y, double z);
 // what lies towards the viewer (positive z) grows. A perspective of 0 leaves
 // the point as it is.
 Vertex persp(double x, double y, double z);
-
-// Lines whose first byte is "v" and lines whose first byte is "f".
-struct LineCounts {
-    int64_t verts;
-    int64_t faces;
-};
-
-// The counting pass over bytes of whole lines (a whole file, or one chunk
-// of it). Lines end at '\n'; a last line without one counts as well.
-LineCounts countlines(const char* data, size_t len);
 
 // The parsing pass over the same bytes into the allocated store. Lines with
 // fewer than three spaces fill no record; `verts` and `faces` end as the
