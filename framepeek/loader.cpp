@@ -2,6 +2,7 @@
 
 #include "numparse.h"
 #include "objectinput.h"
+#include "quickline.h"
 #include "polar.h"
 #include "settings.h"
 #include "stagetimes.h"
@@ -157,14 +158,42 @@ void parseline(ParseState& st, const char* line, const char* eol)
 }
 
 
+// The common vertex and face lines, read in one pass (quickline.h) and
+// stored as vertexline and faceline store them: the line's end, or nullptr
+// for a line that has to go through parseline. The verbose trace always
+// goes that way.
+const char* quickline(ParseState& st, const char* line, const char* end)
+{
+    if (verbose)
+        return nullptr;
+    if (*line == 'v' && st.nverts < verts) {
+        double xyz[3];
+        const char* eol = quickvertex(line, end, xyz);
+        if (eol)
+            vert[st.nverts++] = {xyz[0], xyz[1], xyz[2]};
+        return eol;
+    }
+    if (*line == 'f' && st.nfaces < faces) {
+        int abc[3];
+        const char* eol = quickface(line, end, abc);
+        if (eol)
+            face[st.nfaces++] = {st.subobject, abc[0], abc[1], abc[2]};
+        return eol;
+    }
+    return nullptr;
+}
+
 void parsebytes(ParseState& st, const char* data, size_t len)
 {
     const char* end = data + len;
-    for (const char* p = data; len > 0;) {
-        const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
-        const char* eol = nl ? static_cast<const char*>(nl) : end;
-        parseline(st, p, eol);
-        if (!nl)
+    for (const char* p = data; p < end;) {
+        const char* eol = quickline(st, p, end);
+        if (!eol) {
+            const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
+            eol = nl ? static_cast<const char*>(nl) : end;
+            parseline(st, p, eol);
+        }
+        if (eol == end)
             break;
         p = eol + 1;
     }
