@@ -24,12 +24,26 @@ uint64_t digitword(const char* p)
     return w ^ (ones * '0');
 }
 
-// How many bytes of x, from the lowest, are digits. Each byte is tested
-// alone: its low seven bits plus 0x76 reach bit 7 from 10 on and cannot
-// carry into the next byte, and bit 7 of the byte itself marks 0x80 and up.
+// Bit 7 of every byte of x that is no digit. Each byte is tested alone:
+// its low seven bits plus 0x76 reach bit 7 from 10 on and cannot carry into
+// the next byte, and bit 7 of the byte itself marks 0x80 and up.
+uint64_t nondigits(uint64_t x)
+{
+    return (((x & (ones * 0x7f)) + ones * 0x76) | x) & (ones * 0x80);
+}
+
+// Bit 7 of every byte of x that is the point (again each byte alone: only
+// a zero byte of x ^ ('.' ^ '0') keeps bit 7 clear after adding 0x7f).
+uint64_t pointbytes(uint64_t x)
+{
+    uint64_t t = x ^ (ones * ('.' ^ '0'));
+    return ~(((t & (ones * 0x7f)) + ones * 0x7f) | t) & (ones * 0x80);
+}
+
+// How many bytes of x, from the lowest, are digits.
 int leadingdigits(uint64_t x)
 {
-    uint64_t over = (((x & (ones * 0x7f)) + ones * 0x76) | x) & (ones * 0x80);
+    uint64_t over = nondigits(x);
     return over == 0 ? 8 : std::countr_zero(over) / 8;
 }
 
@@ -84,6 +98,58 @@ const char* quickindex(const char* p, const char* end, char stop, int& value)
     return p + d.count;
 }
 
+// A decimal's digits as one integer, how many of them stand after the
+// point, and the length of its text.
+struct Decimal {
+    uint64_t digits;
+    int scale;
+    int length;
+};
+
+// A number whose digits, and point if any, all lie in the eight bytes at
+// p, followed by a byte that is neither: one load for the lot. The bytes
+// above the point move down one place, so the digits on both sides of it
+// are read as one run.
+bool inoneword(const char* p, const char* end, Decimal& d)
+{
+    if (end - p < 8)
+        return false;
+    uint64_t x = digitword(p);
+    uint64_t over = nondigits(x);
+    uint64_t first = over & -over;
+    if (first == 0)
+        return false;
+    int at = std::countr_zero(first) / 8;
+    if ((pointbytes(x) & first) == 0) {
+        d = {at > 0 ? digitsvalue(x, at) : 0, 0, at};
+        return at > 0;
+    }
+    uint64_t rest = over & ~first;
+    int stop = std::countr_zero(rest) / 8;  // 8 when the run goes on past the word
+    if (rest == 0 || stop < 2)
+        return false;
+    uint64_t below = (uint64_t{1} << (8 * at)) - 1;
+    d = {digitsvalue((x & below) | ((x >> 8) & ~below), stop - 1), stop - at - 1, stop};
+    return true;
+}
+
+// Any other decimal of at most fifteen digits: up to eight before the
+// point and eight after, a word for each.
+bool intworuns(const char* p, const char* end, Decimal& d)
+{
+    const char* start = p;
+    Digits whole, fraction = {0, 0};
+    if (!readrun(p, end, whole))
+        return false;
+    p += whole.count;
+    if (p < end && *p == '.' && !readrun(++p, end, fraction))
+        return false;
+    p += fraction.count;
+    int digits = whole.count + fraction.count;
+    d = {whole.value * tenpowers[fraction.count] + fraction.value, fraction.count, static_cast<int>(p - start)};
+    return digits > 0 && digits <= 15;
+}
+
 // A decimal of at most fifteen digits and no exponent. The digits make an
 // integer below 2^53 and 10^(digits after the point) is an exact double, so
 // one correctly rounded division gives strtod's correctly rounded value;
@@ -92,18 +158,14 @@ const char* quickcoordinate(const char* p, const char* end, char stop, double& v
 {
     bool negative = p < end && *p == '-';
     p += negative;
-    Digits whole, fraction = {0, 0};
-    if (!readrun(p, end, whole))
+    Decimal d;
+    if (!inoneword(p, end, d) && !intworuns(p, end, d))
         return nullptr;
-    p += whole.count;
-    if (p < end && *p == '.' && !readrun(++p, end, fraction))
+    p += d.length;
+    if (!endsat(p, end, stop))
         return nullptr;
-    p += fraction.count;
-    int digits = whole.count + fraction.count;
-    if (digits == 0 || digits > 15 || !endsat(p, end, stop))
-        return nullptr;
-    double v = static_cast<double>(whole.value * tenpowers[fraction.count] + fraction.value);
-    v = fraction.count > 0 ? v / static_cast<double>(tenpowers[fraction.count]) : v * 1.0;
+    double v = static_cast<double>(d.digits);
+    v = d.scale > 0 ? v / static_cast<double>(tenpowers[d.scale]) : v * 1.0;
     value = negative ? -v : v;
     return p;
 }
