@@ -95,10 +95,14 @@ void vertexline(ParseState& st, const char* line, const char* eol)
 
 // The trace shows every vertex turned as its line is read, so only a verbose
 // load turns while parsing; otherwise all vertices are turned in one loop
-// after the pass, which gives the same points.
+// after the pass, which gives the same points. The loop is viewturn's, but
+// for the few vertices it leaves to this plain one.
 void turnvertices()
 {
-    viewturn(vert, static_cast<size_t>(verts));
+    std::vector<size_t> plain;
+    viewturn(vert, static_cast<size_t>(verts), plain);
+    for (size_t i : plain)
+        vert[i] = viewpoint(vert[i].x, vert[i].y, vert[i].z);
 }
 
 void faceline(ParseState& st, const char* line, const char* eol)

@@ -123,6 +123,20 @@ void firstturns(TurnRing& ring, Vertex& a, Vertex& b)
         remember(sb, bx, by, b);
 }
 
+// Without NaN every operation here is one of viewpoint()'s on the same
+// values, and the order of the operands of a commutative operation changes
+// nothing. A NaN that arithmetic makes, though, takes its sign from one of
+// the operands, and which one depends on how the compiler laid out the
+// code; and a NaN anywhere along the way leaves one in the result. So a
+// result that holds a NaN is put back as read, for the plain way.
+void plainwherenan(Vertex& turned, const Vertex& read, size_t i, std::vector<size_t>& plain)
+{
+    if (std::isnan(turned.x) || std::isnan(turned.y) || std::isnan(turned.z)) {
+        turned = read;
+        plain.push_back(i);
+    }
+}
+
 }  // namespace
 
 size_t findperiod(const Vertex* v, size_t n)
@@ -133,20 +147,23 @@ size_t findperiod(const Vertex* v, size_t n)
     return 0;
 }
 
-void viewturn(Vertex* v, size_t n)
+void viewturn(Vertex* v, size_t n, std::vector<size_t>& plain)
 {
     size_t period = findperiod(v, n);
     TurnRing ring = period > 0 ? makering(period, v[0]) : TurnRing();
     size_t i = 0;
     for (; i + 1 < n; i += 2) {
+        const Vertex a = v[i], b = v[i + 1];
         if (period > 0)
             firstturns(ring, v[i], v[i + 1]);
         else
             turntwo(v[i].x, v[i].y, v[i + 1].x, v[i + 1].y, rotz);
         finishtwo(v[i], v[i + 1]);
+        plainwherenan(v[i], a, i, plain);
+        plainwherenan(v[i + 1], b, i + 1, plain);
     }
     if (i < n)
-        v[i] = viewpoint(v[i].x, v[i].y, v[i].z);
+        plain.push_back(i);
 }
 
 }  // namespace framepeek

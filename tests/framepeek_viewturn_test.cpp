@@ -32,16 +32,26 @@ uint64_t bits(double v)
     return std::bit_cast<uint64_t>(v);
 }
 
-// Each vertex turned alone by the plain path, then all of them at once.
+// Each vertex turned alone by the plain path, then all of them at once:
+// every vertex is turned to the same bits, or left as read and listed,
+// which only a view point with a NaN and the last of an odd count may be.
 void expectplainturn(const std::vector<Vertex>& points)
 {
     std::vector<Vertex> turned = points;
-    viewturn(turned.data(), turned.size());
+    std::vector<size_t> plain;
+    viewturn(turned.data(), turned.size(), plain);
+    std::vector<bool> listed(points.size());
+    for (size_t i : plain)
+        listed.at(i) = true;
     for (size_t i = 0; i < points.size(); ++i) {
-        Vertex want = viewpoint(points[i].x, points[i].y, points[i].z);
+        Vertex want = listed[i] ? points[i] : viewpoint(points[i].x, points[i].y, points[i].z);
         ASSERT_EQ(bits(turned[i].x), bits(want.x)) << "vertex " << i << " x";
         ASSERT_EQ(bits(turned[i].y), bits(want.y)) << "vertex " << i << " y";
         ASSERT_EQ(bits(turned[i].z), bits(want.z)) << "vertex " << i << " z";
+        if (listed[i] && (points.size() % 2 == 0 || i + 1 < points.size())) {
+            Vertex p = viewpoint(points[i].x, points[i].y, points[i].z);
+            ASSERT_TRUE(std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z)) << "vertex " << i << " listed";
+        }
     }
 }
 
