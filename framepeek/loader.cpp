@@ -2,8 +2,8 @@
 
 #include "numparse.h"
 #include "objectinput.h"
-#include "quickline.h"
 #include "polar.h"
+#include "quickline.h"
 #include "settings.h"
 #include "stagetimes.h"
 #include "viewturn.h"
@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 namespace framepeek {
 
@@ -160,7 +161,6 @@ void parseline(ParseState& st, const char* line, const char* eol)
         break;
     }
 }
-
 
 // The common vertex and face lines, read in one pass (quickline.h) and
 // stored as vertexline and faceline store them: the line's end, or nullptr

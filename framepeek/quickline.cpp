@@ -125,9 +125,11 @@ bool inoneword(const char* p, const char* end, Decimal& d)
         return at > 0;
     }
     uint64_t rest = over & ~first;
-    int stop = std::countr_zero(rest) / 8;  // 8 when the run goes on past the word
-    if (rest == 0 || stop < 2)
-        return false;
+    if (rest == 0)
+        return false;  // the digits after the point run on past the word
+    int stop = std::countr_zero(rest) / 8;
+    if (stop < 2)
+        return false;  // the point alone
     uint64_t below = (uint64_t{1} << (8 * at)) - 1;
     d = {digitsvalue((x & below) | ((x >> 8) & ~below), stop - 1), stop - at - 1, stop};
     return true;
