@@ -2,120 +2,30 @@
 
 #include "fit.h"
 #include "numparse.h"
+#include "objectinput.h"
 #include "polar.h"
+#include "quickline.h"
 #include "settings.h"
 #include "stagetimes.h"
+#include "viewturn.h"
 #include "wavefront.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <iostream>
 #include <string_view>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 namespace framepeek {
 
 namespace {
 
-// A whole file in memory, read once; both passes run over these bytes.
-// A regular file is mapped, which takes its pages straight from the page
-// cache instead of copying them into fresh memory; anything else is read.
-struct FileBytes {
-    char* data = nullptr;
-    size_t size = 0;
-    bool mapped = false;
-};
-
-void release(FileBytes& bytes)
-{
-    if (bytes.mapped)
-        munmap(bytes.data, bytes.size);
-    else
-        std::free(bytes.data);
-    bytes = {};
-}
-
-bool mapfile(int fd, FileBytes& bytes)
-{
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)
-        return false;
-    void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (p == MAP_FAILED)
-        return false;
-    bytes.data = static_cast<char*>(p);
-    bytes.size = static_cast<size_t>(st.st_size);
-    bytes.mapped = true;
-    return true;
-}
-
-enum class Read { ok, unreadable, nomemory };
-
-// Room for the next read: the file's own size plus one byte, so that a
-// regular file is read with no growth and the final zero-length read still
-// has somewhere to go; doubled for files that grow or report no size.
-bool makeroom(FileBytes& bytes, size_t& cap, int fd)
-{
-    size_t want = cap;
-    if (cap == 0) {
-        struct stat st;
-        want = (fstat(fd, &st) == 0 && st.st_size > 0) ? static_cast<size_t>(st.st_size) + 1 : 1 << 16;
-    } else if (bytes.size == cap) {
-        if (cap > SIZE_MAX / 2)
-            return false;
-        want = cap * 2;
-    }
-    if (want == cap)
-        return true;
-    char* grown = static_cast<char*>(std::realloc(bytes.data, want));
-    if (!grown)
-        return false;
-    bytes.data = grown;
-    cap = want;
-    return true;
-}
-
-Read readall(int fd, FileBytes& bytes)
-{
-    size_t cap = 0;
-    for (;;) {
-        if (!makeroom(bytes, cap, fd))
-            return Read::nomemory;
-        ssize_t got = ::read(fd, bytes.data + bytes.size, cap - bytes.size);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return Read::unreadable;  // a directory, or an error midway
-        if (got == 0)
-            return Read::ok;
-        bytes.size += static_cast<size_t>(got);
-    }
-}
-
-Read readbytes(const std::string& name, FileBytes& bytes)
-{
-    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Read::unreadable;
-    Read got = mapfile(fd, bytes) ? Read::ok : readall(fd, bytes);
-    ::close(fd);
-    if (got != Read::ok)
-        release(bytes);
-    return got;
-}
-
-// Loader state of the parsing pass. The names point into the file's bytes
-// and serve only the verbose trace.
+// Loader state of the parsing pass. The names serve only the verbose trace.
 struct ParseState {
     int nverts = 0;
     int nfaces = 0;
     int subobject = 0;
-    std::string_view objectname;
-    std::string_view surfacename;
+    std::string objectname;
+    std::string surfacename;
 };
 
 const char* findspace(const char* from, const char* to)
@@ -204,7 +114,8 @@ void vertexline(ParseState& st, const char* line, const char* eol)
     storevertex(st, xyz[0], xyz[1], xyz[2]);
 }
 
-// Traced here only under -fit: a verbose load without it has turned and
+// The loop is viewturn's, but for the few vertices it leaves to the plain
+// one. Traced here only under -fit: a verbose load without it has turned and
 // traced every vertex while parsing.
 void turnvertices()
 {
@@ -216,7 +127,9 @@ void turnvertices()
         }
         return;
     }
-    for (int i = 0; i < verts; ++i)
+    std::vector<size_t> plain;
+    viewturn(vert, static_cast<size_t>(verts), plain);
+    for (size_t i : plain)
         vert[i] = viewpoint(vert[i].x, vert[i].y, vert[i].z);
 }
 
@@ -239,7 +152,7 @@ void faceline(ParseState& st, const char* line, const char* eol)
 
 // A marker is the keyword, one separator byte of any kind, the name, and the
 // first ">" after the keyword. Returns false when the line carries none.
-bool findmarker(std::string_view line, std::string_view keyword, std::string_view& name)
+bool findmarker(std::string_view line, std::string_view keyword, std::string& name)
 {
     size_t p = line.find(keyword);
     if (p == std::string_view::npos)
@@ -312,6 +225,49 @@ void parseline(ParseState& st, const char* line, const char* eol)
     }
 }
 
+// The common vertex and face lines, read in one pass (quickline.h) and
+// stored as vertexline and faceline store them: the line's end, or nullptr
+// for a line that has to go through parseline. The verbose trace always
+// goes that way. Under -std too a line in the common form is one vertex or
+// one triangle of three plain corners, whose words atof and atoi read as
+// the default fields do, so the same route stores the same record.
+const char* quickline(ParseState& st, const char* line, const char* end)
+{
+    if (verbose)
+        return nullptr;
+    if (*line == 'v' && st.nverts < verts) {
+        double xyz[3];
+        const char* eol = quickvertex(line, end, xyz);
+        if (eol)
+            vert[st.nverts++] = {xyz[0], xyz[1], xyz[2]};
+        return eol;
+    }
+    if (*line == 'f' && st.nfaces < faces) {
+        int abc[3];
+        const char* eol = quickface(line, end, abc);
+        if (eol)
+            face[st.nfaces++] = {st.subobject, abc[0], abc[1], abc[2]};
+        return eol;
+    }
+    return nullptr;
+}
+
+void parsebytes(ParseState& st, const char* data, size_t len)
+{
+    const char* end = data + len;
+    for (const char* p = data; p < end;) {
+        const char* eol = quickline(st, p, end);
+        if (!eol) {
+            const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
+            eol = nl ? static_cast<const char*>(nl) : end;
+            parseline(st, p, eol);
+        }
+        if (eol == end)
+            break;
+        p = eol + 1;
+    }
+}
+
 // The box of the points as read decides the fit, so it comes between the
 // pass and the turn.
 void fitvertices()
@@ -322,6 +278,46 @@ void fitvertices()
     stagestop("fit");
     if (!quiet)
         std::cout << fitline(f) << std::endl;
+}
+
+// The store keeps the records the pass filled; then the vertices are fitted
+// under -fit, and turned.
+void endparse(const ParseState& st)
+{
+    verts = st.nverts;
+    faces = st.nfaces;
+    stagestop("parse");
+    if (fit)
+        fitvertices();
+    stagestart();
+    if (turnsafterpass())
+        turnvertices();
+    stagestop("turn");
+}
+
+// Counting stops where a read fails; the lines before it are counted.
+Read countinput(Input& in, LineCounts& n)
+{
+    stagestart();
+    Read got = eachchunk(in, [&n](const char* data, size_t len) {
+        LineCounts more = countpass(data, len);
+        n.verts += more.verts;
+        n.faces += more.faces;
+    });
+    stagestop("count");
+    return got;
+}
+
+// The file is read anew, so what another process did to it meanwhile may
+// show: lines that went since the count are missing, and lines that came are
+// not stored, since the store has room only for the counted ones.
+Read parseinput(Input& in)
+{
+    stagestart();
+    ParseState st;
+    Read got = eachchunk(in, [&st](const char* data, size_t len) { parsebytes(st, data, len); });
+    endparse(st);
+    return got;
 }
 
 }  // namespace
@@ -348,73 +344,41 @@ LineCounts countpass(const char* data, size_t len)
     return {n.vertices, n.triangles};
 }
 
-LineCounts countlines(const char* data, size_t len)
-{
-    LineCounts n = {0, 0};
-    if (len == 0)
-        return n;
-    const char* end = data + len;
-    for (const char* p = data;;) {
-        if (p < end) {
-            n.verts += *p == 'v';
-            n.faces += *p == 'f';
-        }
-        const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
-        if (!nl)
-            return n;
-        p = static_cast<const char*>(nl) + 1;
-    }
-}
-
 void parselines(const char* data, size_t len)
 {
     stagestart();
     ParseState st;
-    const char* end = data + len;
-    for (const char* p = data; len > 0;) {
-        const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
-        const char* eol = nl ? static_cast<const char*>(nl) : end;
-        parseline(st, p, eol);
-        if (!nl)
-            break;
-        p = eol + 1;
-    }
-    verts = st.nverts;
-    faces = st.nfaces;
-    stagestop("parse");
-    if (fit)
-        fitvertices();
-    stagestart();
-    if (turnsafterpass())
-        turnvertices();
-    stagestop("turn");
+    parsebytes(st, data, len);
+    endparse(st);
 }
 
+// A read that fails in either pass leaves the lines read before it loaded
+// and makes the load unreadable; the parsing pass runs even when the count
+// failed, over at most the lines the count saw.
 Load loadobject(const std::string& name)
 {
-    FileBytes bytes;
-    Load result = Load::done;
-    if (!name.empty()) {
-        stagestart();
-        Read got = readbytes(name, bytes);
-        stagestop("read");
-        if (got == Read::nomemory)
-            return Load::nomemory;
-        if (got == Read::unreadable)
-            result = Load::unreadable;
+    Input in;
+    Read got = name.empty() ? Read::ok : openinput(name, in);
+    LineCounts n = {0, 0};
+    if (got == Read::ok)
+        got = countinput(in, n);
+    if (got == Read::nomemory) {
+        closeinput(in);
+        return Load::nomemory;
     }
-    stagestart();
-    LineCounts n = countpass(bytes.data, bytes.size);
-    stagestop("count");
     if (!quiet)
         std::cout << n.verts << " vertices, " << n.faces << " faces found." << std::endl;
     if (!allocstore(n.verts, n.faces)) {
-        release(bytes);
+        closeinput(in);
         return Load::nomemory;
     }
-    parselines(bytes.data, bytes.size);
-    release(bytes);
-    return result;
+    Read parsed = parseinput(in);
+    closeinput(in);
+    if (parsed == Read::nomemory) {
+        freestore();
+        return Load::nomemory;
+    }
+    return got == Read::ok && parsed == Read::ok ? Load::done : Load::unreadable;
 }
 
 }  // namespace framepeek

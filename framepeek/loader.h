@@ -3,6 +3,7 @@
 // correction) as it goes. Faces keep the file's 1-based vertex numbers.
 #pragma once
 
+#include "linecount.h"
 #include "mesh.h"
 
 #include <cstddef>
@@ -14,8 +15,9 @@ namespace framepeek {
 // What became of a load.
 enum class Load {
     done,        // the store holds what the file held (nothing when no name was given)
-    unreadable,  // the named file could not be opened or read whole; the store is empty
-    nomemory,    // the file's bytes or the store could not be had; the store is empty
+    unreadable,  // the named file could not be opened, or a read failed; the store holds
+                 // the lines read before the failure
+    nomemory,    // the input's bytes, a line or the store could not be had; the store is empty
 };
 
 // The point as the view shows it: turned by the view angles, then corrected
@@ -27,18 +29,9 @@ Vertex viewpoint(double x, double y, double z);
 // the point as it is.
 Vertex persp(double x, double y, double z);
 
-// Lines whose first byte is "v" and lines whose first byte is "f".
-struct LineCounts {
-    int64_t verts;
-    int64_t faces;
-};
-
-// The counting pass over a file's bytes. Lines end at '\n'; a last line
-// without one counts as well.
-LineCounts countlines(const char* data, size_t len);
-
-// The counting pass of the reading in force: countlines, or under -std the
-// vertex lines and the triangles of the face lines (wavefront.h).
+// The counting pass of the reading in force over some bytes: countlines, or
+// under -std the vertex lines and the triangles of the face lines
+// (wavefront.h). Over a run of whole lines, so the runs' counts add up.
 LineCounts countpass(const char* data, size_t len);
 
 // The parsing pass over the same bytes into the allocated store. Lines with
@@ -48,7 +41,9 @@ LineCounts countpass(const char* data, size_t len);
 void parselines(const char* data, size_t len);
 
 // The whole load of `name`: counting pass, count line (unless quiet),
-// allocation, parsing pass, with the verbose trace.
+// allocation, parsing pass, with the verbose trace. A regular file is read
+// from its start by each pass, through a bounded buffer; any other input
+// once, into memory.
 Load loadobject(const std::string& name);
 
 }  // namespace framepeek

@@ -24,8 +24,13 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <csignal>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace framepeek;
@@ -347,6 +352,99 @@ TEST_F(Hostile, AnglesAtTheEdgesOfInt)
         EXPECT_EQ(image.substr(0, header.size()), header);
         EXPECT_NE(image.find("\x80\x80\x80"), std::string::npos);  // a grey grid line
         EXPECT_NE(image.find(std::string("\x00\x00\xff", 3)), std::string::npos);  // a blue marker
+        EXPECT_EQ(listdir(dir.path), (std::vector<std::string>{"copygear.obj", "gear.obj", "gear.ppm"}));
+    }
+}
+
+namespace {
+
+// What another process does to the input while the viewer reads it: a size
+// to cut the file to, every millisecond, starting a little after the viewer
+// does, until the list ends.
+struct Meddling {
+    const char* name;
+    std::vector<double> sizes;  // fractions of the file's length, in turn
+};
+
+void pause(long nanoseconds)
+{
+    timespec t = {0, nanoseconds};
+    nanosleep(&t, nullptr);
+}
+
+// A process of its own that cuts the file: a second thread would share the
+// allocator with the fork that starts the viewer.
+pid_t meddle(const std::string& path, off_t size, const Meddling& m)
+{
+    int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    pid_t pid = fork();
+    if (pid == 0) {
+        pause(20000000);
+        for (double part : m.sizes) {
+            if (ftruncate(fd, static_cast<off_t>(part * static_cast<double>(size))) != 0)
+                _exit(1);
+            pause(1000000);
+        }
+        _exit(0);
+    }
+    close(fd);
+    return pid;
+}
+
+// The copy, but for its last line (which a cut may have shortened), is the
+// front of the copy of the whole file.
+bool frontofwhole(const std::string& copy, const std::string& whole)
+{
+    size_t last = copy.empty() ? 0 : copy.rfind('\n', copy.size() - 2) + 1;
+    return copy.empty() || (copy.back() == '\n' && whole.compare(0, last, copy, 0, last) == 0);
+}
+
+size_t linesbeginning(const std::string& text, char first)
+{
+    size_t n = 0;
+    for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1)
+        n += text[at] == first;
+    return n;
+}
+
+}  // namespace
+
+// The input shrinks, or shrinks and grows back with zero bytes, while the
+// viewer counts and parses it. However the cuts fall, the run ends by
+// itself with its messages: the lines it could read, its count line, the
+// copy of those lines and the picture.
+TEST_F(Hostile, InputThatChangesWhileRead)
+{
+    TempDir gear;
+    ASSERT_EQ(run(solidforge, {"gear", "-w", "200", "-d", "200", "-h", "50", "-t", "3000", "-fv", "62", "-s", "20"}, gear.path).status, 0);
+    const std::string text = readfile(gear / "gear.obj");
+    ASSERT_EQ(run(viewer, {"-f", "gear.obj", "-q", "-wire"}, gear.path).status, 0);
+    const std::string whole = readfile(gear / "copygear.obj");
+    std::vector<double> down, flicker;
+    for (int i = 99; i >= 0; --i)
+        down.push_back(i / 100.0);
+    for (int i = 0; i < 100; ++i)
+        flicker.push_back(i % 2 ? 1.0 : 0.3);
+    const Meddling cases[] = {{"shrinks to nothing", down}, {"cut to a third and grown back", flicker}};
+    for (const Meddling& m : cases) {
+        SCOPED_TRACE(m.name);
+        TempDir dir;
+        writetext(dir / "gear.obj", text);
+        pid_t meddler = meddle(dir / "gear.obj", static_cast<off_t>(text.size()), m);
+        RunResult r = run(viewer, {"-f", "gear.obj", "-wire"}, dir.path);
+        kill(meddler, SIGKILL);
+        waitpid(meddler, nullptr, 0);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        long long nverts = -1, nfaces = -1;
+        ASSERT_EQ(std::sscanf(r.out.c_str(), "gear.obj : Rotate Z 45 X 33 Y 0 Type 2\n%lld vertices, %lld faces found.\n", &nverts, &nfaces), 2) << r.out;
+        EXPECT_LE(nverts, 756000);
+        EXPECT_LE(nfaces, 1512000);
+        const std::string copy = readfile(dir / "copygear.obj");
+        EXPECT_TRUE(frontofwhole(copy, whole));
+        EXPECT_LE(linesbeginning(copy, 'v'), static_cast<size_t>(nverts));
+        EXPECT_LE(linesbeginning(copy, 'f'), static_cast<size_t>(nfaces));
+        EXPECT_EQ(readfile(dir / "gear.ppm").size(), imagesize);
         EXPECT_EQ(listdir(dir.path), (std::vector<std::string>{"copygear.obj", "gear.obj", "gear.ppm"}));
     }
 }

@@ -1,6 +1,7 @@
 // The loader in-process: the kinds of line it meets in object files of this
 // system and of other producers, markers, the counts and the trace.
 #include "freshrun.h"
+#include "linechunks.h"
 #include "loader.h"
 #include "mesh.h"
 #include "polar.h"
@@ -10,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace framepeek;
@@ -55,6 +59,61 @@ void expectvertices(const std::vector<Point>& read)
         EXPECT_EQ(vert[i].y, r.y) << "vertex " << i + 1;
         EXPECT_EQ(vert[i].z, r.z) << "vertex " << i + 1;
     }
+}
+
+// The store as it stands, byte for byte.
+struct Store {
+    std::vector<Vertex> v;
+    std::vector<Face> f;
+    bool operator==(const Store& o) const
+    {
+        return v.size() == o.v.size() && f.size() == o.f.size() &&
+               std::memcmp(v.data(), o.v.data(), v.size() * sizeof(Vertex)) == 0 &&
+               std::memcmp(f.data(), o.f.data(), f.size() * sizeof(Face)) == 0;
+    }
+};
+
+Store takestore()
+{
+    Store s{{vert, vert + verts}, {face, face + faces}};
+    freestore();
+    return s;
+}
+
+// The load of `text` with its bytes in memory: the count line, then the
+// parsing pass over the whole text.
+Loaded loadwhole(const std::string& text)
+{
+    testing::internal::CaptureStdout();
+    LineCounts n = countlines(text.data(), text.size());
+    std::cout << n.verts << " vertices, " << n.faces << " faces found." << std::endl;
+    EXPECT_TRUE(allocstore(n.verts, n.faces));
+    parselines(text.data(), text.size());
+    return {Load::done, testing::internal::GetCapturedStdout()};
+}
+
+// Lines of every kind the passes tell apart, at random, until the text is
+// several times the reader's buffer; one comment is longer than the buffer.
+std::string mixedtext(uint64_t seed)
+{
+    std::mt19937_64 gen(seed);
+    std::uniform_int_distribution<int> kind(0, 9), small(-99999, 99999);
+    auto num = [&] { return std::to_string(small(gen) / 1000.0); };
+    std::string text;
+    while (text.size() < 4 * chunkbytes) {
+        switch (kind(gen)) {
+        case 0: text += "# <object part" + std::to_string(text.size()) + ">\n"; break;
+        case 1: text += "#<surface s>\r\n"; break;
+        case 2: text += "v " + num() + " " + num() + "\r\n"; break;
+        case 3: text += "f 1 2\0 3\n"s; break;
+        case 4: text += "\n"; break;
+        case 5: case 6: text += "v " + num() + " " + num() + " " + num() + "\n"; break;
+        default: text += "f " + std::to_string(small(gen)) + " 2 " + std::to_string(small(gen)) + "\n"; break;
+        }
+        if (text.size() > chunkbytes && text.size() < chunkbytes + 100)
+            text += "# <object " + std::string(chunkbytes * 2, 'n') + ">\n";
+    }
+    return text + "f 7 8 9";
 }
 
 std::vector<Tri> storedfaces()
@@ -132,6 +191,41 @@ TEST_F(Loader, VerboseTrace)
               "Vertex 1 added : 10,20,150 (11,22,150)\n"
               "Face 1 added : 1,4,5\n");
     EXPECT_EQ(storedfaces(), (std::vector<Tri>{{3, 1, 4, 5}}));
+}
+
+// A file several times the reader's buffer, lines across every chunk's end
+// and one longer than the buffer, loads as its bytes parsed whole.
+TEST_F(Loader, BigFileAsItsBytesParsedWhole)
+{
+    const std::string text = mixedtext(31);
+    for (bool trace : {false, true}) {
+        SCOPED_TRACE(trace ? "verbose" : "plain");
+        verbose = trace;
+        Loaded whole = loadwhole(text);
+        const Store want = takestore();
+        Loaded l = loadtext(text);
+        EXPECT_EQ(l.result, Load::done);
+        EXPECT_TRUE(l.out == whole.out);
+        EXPECT_TRUE(takestore() == want);
+    }
+}
+
+// A pipe cannot be read twice: it is read once, and loads as a file would.
+TEST_F(Loader, InputThatCannotBeReadTwice)
+{
+    const std::string text = "# <object body>\nv 1 2 3\nv 4 5 6\r\nv 7 8\nf 1 2 3\nf 3 2 1";
+    Loaded fromfile = loadtext(text);
+    const Store want = takestore();
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(ends[1]);
+    testing::internal::CaptureStdout();
+    Load result = loadobject("/dev/fd/" + std::to_string(ends[0]));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), fromfile.out);
+    close(ends[0]);
+    EXPECT_EQ(result, Load::done);
+    EXPECT_TRUE(takestore() == want);
 }
 
 TEST_F(Loader, QuietHasNoCountLine)
