@@ -1,8 +1,11 @@
 // The one-pass reading of the common vertex and face lines against the
 // field conversions of the split line: whatever line it takes, it reads as
-// they read it, and it ends the line where the line ends.
+// they read it, and it ends the line where the line ends. The loader takes
+// the same route under -std, so a line taken must also be one vertex or one
+// triangle that the ordinary reading gives the same numbers.
 #include "numparse.h"
 #include "quickline.h"
+#include "wavefront.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +69,28 @@ int plainatoi(const std::string& field)
     return fieldatoi(field.data(), field.data() + field.size());
 }
 
+// The line up to `eol` by the ordinary reading: the three numbers of its
+// one vertex or one triangle.
+void readstandard(const std::string& text, size_t eol, Quick& std)
+{
+    const char* line = text.data();
+    const char* rest;
+    Statement kind = classify(line, line + eol, rest);
+    if (text[0] == 'v') {
+        ASSERT_EQ(kind, Statement::vertex);
+        Vertex p = readvertex(rest, line + eol);
+        std.xyz[0] = p.x, std.xyz[1] = p.y, std.xyz[2] = p.z;
+        return;
+    }
+    ASSERT_EQ(kind, Statement::face);
+    Face f[2];
+    ASSERT_EQ(readfan(rest, line + eol, 1 << 30, 0, f, 2), 1);
+    std.abc[0] = f[0].a, std.abc[1] = f[0].b, std.abc[2] = f[0].c;
+}
+
 // A line taken must end at its first newline (or the text's end) and hold
-// the numbers the field conversions give, bit for bit.
+// the numbers the field conversions give, bit for bit, and those of the
+// ordinary reading.
 void expectasplain(const std::string& text, const Quick& q)
 {
     if (!q.taken)
@@ -76,11 +99,16 @@ void expectasplain(const std::string& text, const Quick& q)
     ASSERT_EQ(q.eol, std::min(text.find('\n'), text.size()));
     std::string fields[3];
     ASSERT_TRUE(splitfields(text, q.eol, fields));
+    Quick std = {};
+    readstandard(text, q.eol, std);
     for (int k = 0; k < 3; ++k) {
-        if (text[0] == 'v')
+        if (text[0] == 'v') {
             EXPECT_EQ(std::bit_cast<uint64_t>(q.xyz[k]), std::bit_cast<uint64_t>(plainatof(fields[k]))) << "field " << k;
-        else
+            EXPECT_EQ(std::bit_cast<uint64_t>(q.xyz[k]), std::bit_cast<uint64_t>(std.xyz[k])) << "-std, field " << k;
+        } else {
             EXPECT_EQ(q.abc[k], plainatoi(fields[k])) << "field " << k;
+            EXPECT_EQ(q.abc[k], std.abc[k]) << "-std, field " << k;
+        }
     }
 }
 
