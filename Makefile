@@ -48,7 +48,7 @@ test: build
 # Timings against the reference commands on the 20,000-tooth gear and the
 # jittered terrain, in a Release build that keeps per-stage timers; not part
 # of `make test`. BENCH_FLAGS takes bench/compare's other options, such as
-# --file-not-kept.
+# --file-kept.
 BENCH_BUILD ?= build-bench
 BENCH_ROUNDS ?= 5
 BENCH_FLAGS ?=
