@@ -35,6 +35,15 @@ const std::string& gearfile()
     return path;
 }
 
+// The second reference mesh, a height field whose coordinates never repeat,
+// as bench/compare makes it with bench/terrain; read where the environment's
+// TERRAIN_OBJ names it (default /tmp/pf/terrain.obj), never written.
+std::string terrainfile()
+{
+    const char* named = std::getenv("TERRAIN_OBJ");
+    return named ? named : "/tmp/pf/terrain.obj";
+}
+
 void loaded()
 {
     quiet = true;
@@ -85,16 +94,35 @@ void BM_DrawFaces(benchmark::State& state)
 
 // The copy's name is "copy" in front of the whole input name, so the copy
 // is written from inside the folder.
-void BM_WriteCopy(benchmark::State& state)
+void writecopy(benchmark::State& state, const std::string& path, const std::string& name)
 {
-    loaded();
+    quiet = true;
+    rt = 2;
+    loadobject(path);
+    if (!outbuff)
+        outbuff = new unsigned char[buflen];
     const auto home = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     for (auto _ : state)
-        saveobject("gear.obj");
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size("copygear.obj")));
+        saveobject(name);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size("copy" + name)));
     std::filesystem::current_path(home);
     freestore();
+}
+
+void BM_WriteCopy(benchmark::State& state)
+{
+    writecopy(state, gearfile(), "gear.obj");
+}
+
+void BM_WriteCopyTerrain(benchmark::State& state)
+{
+    gearfile();  // makes the folder the copy is written in
+    if (!std::filesystem::exists(terrainfile())) {
+        state.SkipWithError("no terrain mesh: run bench/terrain and set TERRAIN_OBJ");
+        return;
+    }
+    writecopy(state, terrainfile(), "terrain.obj");
 }
 
 }  // namespace
@@ -104,3 +132,4 @@ BENCHMARK(BM_Turn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawMarkers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawFaces)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteCopyTerrain)->Unit(benchmark::kMillisecond);

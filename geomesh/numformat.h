@@ -15,6 +15,16 @@ constexpr int numformatmax = 32;
 // Returns the end of what was written; no terminating NUL.
 char* putdouble(char* p, double v);
 
+// Writes "x y z", one space between, byte for byte as three putdouble
+// calls would; faster for lines of three numbers.
+char* putdouble3(char* p, double x, double y, double z);
+
+// The decimal exponent putdouble starts from, for a in [1e-4, 1e6): counted
+// against each power of ten, and looked up by binary exponent as putdouble
+// does. Both exposed so that a test can hold them equal.
+int plaindecade(double a);
+int binadedecade(double a);
+
 // Writes `v` in decimal. Returns the end of what was written.
 char* putint(char* p, int v);
 

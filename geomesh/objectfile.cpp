@@ -50,16 +50,12 @@ char* putvertex(char* p, Staging& s, int i)
 }
 
 // Without a period (the viewer's turned copies, any mesh not made of rings)
-// every x and y is formatted; a z may still repeat.
-char* putplainvertex(char* p, LastDouble& lastz, const Vertex& v)
+// every coordinate is formatted: turned heights do not repeat either.
+char* putplainvertex(char* p, const Vertex& v)
 {
     *p++ = 'v';
     *p++ = ' ';
-    p = putdouble(p, v.x);
-    *p++ = ' ';
-    p = putdouble(p, v.y);
-    *p++ = ' ';
-    p = putrepeated(p, v.z, lastz);
+    p = putdouble3(p, v.x, v.y, v.z);
     *p++ = '\n';
     return p;
 }
@@ -108,7 +104,7 @@ Written writeobject(const std::string& path, int indexshift)
     if (s.plane.slots)
         putlines(s, verts, [&s](char* p, int i) { return putvertex(p, s, i); });
     else
-        putlines(s, verts, [&s](char* p, int i) { return putplainvertex(p, s.lastz, vert[i]); });
+        putlines(s, verts, [](char* p, int i) { return putplainvertex(p, vert[i]); });
     IndexSlot* const indices = s.indices->slots;
     const Face* const all = face;
     putlines(s, faces, [=](char* p, int i) { return putface(p, indices, all[i], indexshift); });

@@ -130,3 +130,86 @@ TEST(NumFormatAgainstPrintf, ShortIntegers)
             ASSERT_NO_FATAL_FAILURE(check(u));
     ASSERT_NO_FATAL_FAILURE(check(99999999));
 }
+
+namespace {
+
+std::string oursthree(double x, double y, double z)
+{
+    char buf[3 * numformatmax];
+    return std::string(buf, putdouble3(buf, x, y, z));
+}
+
+std::string libcthree(double x, double y, double z)
+{
+    char buf[3 * 64];
+    int n = std::snprintf(buf, sizeof buf, "%.6g %.6g %.6g", x, y, z);
+    return std::string(buf, static_cast<size_t>(n));
+}
+
+double lograndom(std::mt19937_64& rng, double low, double high)
+{
+    std::uniform_real_distribution<double> exponent(std::log10(low), std::log10(high));
+    return std::pow(10.0, exponent(rng));
+}
+
+}  // namespace
+
+// The binade table against the plain count of thresholds: on each side of
+// every power of ten and every power of two in the range, a few ulps out,
+// and at random over the whole range.
+TEST(NumFormatDecade, TableCountsAsThePlainComparisons)
+{
+    std::vector<double> edges;
+    for (double t = 1e-4; t < 2e6; t *= 10)
+        edges.push_back(t);
+    for (int b = -14; b <= 20; ++b)
+        edges.push_back(std::ldexp(1.0, b));
+    for (double edge : edges) {
+        double below = edge, above = edge;
+        for (int step = 0; step < 8; ++step) {
+            for (double a : {below, above}) {
+                if (a >= 1e-4 && a < 1e6) {
+                    ASSERT_EQ(binadedecade(a), plaindecade(a)) << "value " << a;
+                }
+            }
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, 1e300);
+        }
+    }
+    std::mt19937_64 rng(5);
+    for (int i = 0; i < 1000000; ++i) {
+        const double a = lograndom(rng, 1e-4, 1e6);
+        if (a < 1e6) {
+            ASSERT_EQ(binadedecade(a), plaindecade(a)) << "value " << a;
+        }
+    }
+}
+
+// Whole lines of three: every value fast, and one value of the three that the
+// fast path hands over (in each place), so both routes of a line are taken.
+TEST(NumFormatAgainstPrintf, LinesOfThree)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        double odd;
+    };
+    const Case cases[] = {
+        {"all in the plain range", 0.125}, {"a tie of the sixth digit", 123456.5},
+        {"exponent form, small", 1e-5},    {"exponent form, large", 1e6},
+        {"negative zero", -0.0},           {"infinity", -inf},
+        {"nan", std::nan("")},             {"subnormal", 5e-324},
+        {"rounds up to the next decade", 999999.5},
+    };
+    std::mt19937_64 rng(13);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 30000; ++i) {
+            double v[3];
+            for (double& u : v)
+                u = (rng() & 1 ? -1 : 1) * lograndom(rng, 1e-5, 1e7);
+            v[i % 3] = c.odd;
+            ASSERT_EQ(oursthree(v[0], v[1], v[2]), libcthree(v[0], v[1], v[2]));
+        }
+    }
+}
