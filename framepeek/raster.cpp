@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
 
 namespace framepeek {
 
@@ -290,6 +291,44 @@ bool quickslanted(double x1, double y1, double x2, double y2, double length, con
     return true;
 }
 
+// The pixels of steps t and t + 1, their coordinates computed two at a time
+// by the same IEEE multiplications and additions as stepcoord (the start
+// added to the direction times t), truncated alike. t + 1 <= 2^53, so both
+// counters are exact doubles. Both pixels lie in the frame, so their rows
+// and columns fit 16 bits and one multiply-add of the pairs (px, py) by
+// (3, -2400) gives each offset but a constant, exactly.
+struct StepPair {
+    int64_t first;
+    int64_t second;
+};
+
+inline StepPair pairoffsets(__m128d x1, __m128d cosine, __m128d y1, __m128d sine, __m128d t)
+{
+    __m128i px = _mm_cvttpd_epi32(_mm_add_pd(x1, _mm_mul_pd(cosine, t)));
+    __m128i py = _mm_cvttpd_epi32(_mm_add_pd(y1, _mm_mul_pd(sine, t)));
+    __m128i pixels = _mm_packs_epi32(_mm_unpacklo_epi32(px, py), _mm_setzero_si128());
+    __m128i offsets = _mm_madd_epi16(pixels, _mm_set_epi16(0, 0, 0, 0, -framewidth * 3, 3, -framewidth * 3, 3));
+    offsets = _mm_add_epi32(offsets, _mm_set1_epi32((framewidth / 2 + frameheight / 2 * framewidth) * 3));
+    return {_mm_cvtsi128_si32(offsets), _mm_cvtsi128_si32(_mm_shuffle_epi32(offsets, 1))};
+}
+
+// Sets the steps that clipsteps kept, all in the frame, in their order.
+void steppixels(double x1, double cosine, double y1, double sine, Steps steps, const Ink& ink)
+{
+    const __m128d xs = _mm_set1_pd(x1), cs = _mm_set1_pd(cosine), ys = _mm_set1_pd(y1), ss = _mm_set1_pd(sine);
+    // The counters t and t + 1 as doubles, two more each time: sums of
+    // integers up to 2^53, so exact.
+    __m128d counters = _mm_set_pd(static_cast<double>(steps.first + 1), static_cast<double>(steps.first));
+    int64_t t = steps.first;
+    for (; t < steps.last; t += 2, counters = _mm_add_pd(counters, _mm_set1_pd(2))) {
+        StepPair at = pairoffsets(xs, cs, ys, ss, counters);
+        ink.paint(ink.frame + at.first);
+        ink.paint(ink.frame + at.second);
+    }
+    if (t == steps.last)
+        ink.set(static_cast<int>(stepcoord(x1, cosine, t)), static_cast<int>(stepcoord(y1, sine, t)));
+}
+
 // Steps of one pixel length from (x1, y1) towards (x2, y2), t = 0, 1, ...
 // while t <= the length, each pixel at the truncation of start + direction * t.
 void slanted(double x1, double y1, double x2, double y2, double length, const Colour& c)
@@ -301,9 +340,7 @@ void slanted(double x1, double y1, double x2, double y2, double length, const Co
     Steps steps{0, static_cast<int64_t>(last)};
     if (!clipsteps(x1, cosine, leastpx, mostpx, steps) || !clipsteps(y1, sine, lowestpy, mostpy, steps))
         return;
-    const Ink ink(c);
-    for (int64_t t = steps.first; t <= steps.last; ++t)
-        ink.set(static_cast<int>(stepcoord(x1, cosine, t)), static_cast<int>(stepcoord(y1, sine, t)));
+    steppixels(x1, cosine, y1, sine, steps, Ink(c));
 }
 
 // drawline, in pixel units. Slanted means X1 != X2 and Y1 != Y2, which a NaN

@@ -381,6 +381,9 @@ TEST_F(Raster, FarLinesAtEveryMagnitude)
         {"nearly flat through the bottom edge", 3.333e12, -99.99666666666667, -3.333e12, -100.00333333333333},
         {"nearly upright through the left edge", -133.66333333333333, 3.333e12, -133.67, -3.333e12},
         {"nearly upright through the right edge", 133.33, -3.333e12, 133.33666666666667, 3.333e12},
+        // The frame is reached about 2^53 steps in, where the step counter
+        // is the last exact double of its kind.
+        {"crossing the frame at step 2^53", -0x1p53 / 3 + 100, -0.2, 0x1p53, 0.1},
     };
     clearframe();
     for (const Case& c : cases) {
@@ -508,5 +511,53 @@ TEST_F(Raster, RectanglesAsTheirFourLines)
             expect.insert(p);
         EXPECT_EQ(drawnpixels(), expect) << "rectangle " << c.x << "," << c.y << " " << c.w << " by " << c.h;
         clearframe();
+    }
+}
+
+// Lines long enough for the trigonometric stepping, whose steps are set two
+// at a time: every count of steps left after the frame cuts them, odd and
+// even, with the first or last kept step on the frame's outermost pixels.
+TEST_F(Raster, LongLinesCutAtTheFrameBorders)
+{
+    // The frame's written pixels run from x -400 to 399 and y -299 to 299;
+    // in units a third of that.
+    const double left = -400.0 / 3, right = 400.0 / 3, bottom = -299.0 / 3, top = 300.0 / 3;
+    std::mt19937_64 gen(19);
+    std::uniform_real_distribution<double> across(-1, 1), slack(-3, 3), turn(0, 2 * pi), reach(16.0 / 3, 60.0 / 3);
+    clearframe();
+    for (int i = 0; i < 1500; ++i) {
+        double bx = i % 2 ? left + slack(gen) : right + slack(gen);
+        double by = i % 4 < 2 ? bottom + slack(gen) : top + slack(gen);
+        double x1 = i % 3 ? bx : 130 * across(gen), y1 = i % 3 == 1 ? 95 * across(gen) : by;
+        double phi = turn(gen), r = reach(gen);
+        SCOPED_TRACE(i);
+        expectstepped(x1, y1, x1 + r * std::cos(phi), y1 + r * std::sin(phi));
+    }
+}
+
+// Slanted lines about the lengths where the short stepping gives way to the
+// trigonometric one, and long ones whose step counts differ by one.
+TEST_F(Raster, LinesAboutTheShortLength)
+{
+    struct Case {
+        const char* name;
+        double x1, y1, dx, dy;  // in pixel units
+    };
+    const Case cases[] = {
+        {"just under 16 pixel lengths", 0.3, 0.2, 9.6, 12.79},
+        {"16 pixel lengths", 0.3, 0.2, 9.6, 12.8},
+        {"just over 16 pixel lengths", 0.3, 0.2, 9.6, 12.81},
+        {"17 pixel lengths, downwards", 5.5, 7.25, 8, -15},
+        {"18 pixel lengths, leftwards", -3.1, 2.7, -17.9, 1.9},
+        {"one more step", -3.1, 2.7, -18.9, 1.9},
+        {"through whole pixels", 1, 1, 30, 40},
+        {"the long way across the frame", -399.5, -298.5, 798.9, 597.1},
+        {"the other long way", 399.5, -298.5, -798.9, 597.1},
+    };
+    clearframe();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectstepped(c.x1 / 3, c.y1 / 3, (c.x1 + c.dx) / 3, (c.y1 + c.dy) / 3);
+        expectstepped((c.x1 + c.dx) / 3, (c.y1 + c.dy) / 3, c.x1 / 3, c.y1 / 3);
     }
 }
