@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 namespace framepeek {
 
@@ -262,11 +263,18 @@ constexpr double shortlength = 16;
 constexpr double nearframe = 4096;
 constexpr double truncguard = 1e-9;
 
+// Whether v, truncated to `whole`, lies farther than `guard` from every
+// integer.
+inline bool clearof(double v, int whole, double guard)
+{
+    double part = std::fabs(v - whole);
+    return !(part < guard || part > 1 - guard);
+}
+
 bool cleartrunc(double v, int& p)
 {
     int whole = static_cast<int>(v);
-    double part = std::fabs(v - whole);
-    if (part < truncguard || part > 1 - truncguard)
+    if (!clearof(v, whole, truncguard))
         return false;
     p = whole;
     return true;
@@ -343,6 +351,54 @@ void slanted(double x1, double y1, double x2, double y2, double length, const Co
     steppixels(x1, cosine, y1, sine, steps, Ink(c));
 }
 
+// The truncation towards zero of v when it fits an int, else INT_MIN, never
+// undefined: the baseline's own conversion instruction.
+inline int truncint(double v)
+{
+    return _mm_cvttsd_si32(_mm_set_sd(v));
+}
+
+// A start this far inside the written frame keeps both steps of a line
+// shorter than two pixel lengths in the frame: step 1 lies within a pixel
+// length and a rounding of the start.
+inline bool wellinside(double X, double Y)
+{
+    return X > leastpx + 1.0 && X < mostpx - 1.0 && Y > lowestpy + 1.0 && Y < mostpy - 1.0;
+}
+
+// How far from an integer an estimated step-1 coordinate must lie: the
+// estimate errs by less than 4e-4 (below), so the coordinate quickslanted
+// computes then lies between the same integers, farther than truncguard
+// from both.
+constexpr double estimateguard = 1e-3;
+
+// A slanted line shorter than two pixel lengths (squares < 4: the square
+// root is correctly rounded, and that of the largest double below 4 lies
+// below 2 - 2^-53, so rounds below 2), its start well inside: step 0, and
+// when the length reaches 1 (squares >= 1), step 1. Most edges
+// of a dense mesh are such; quickslanted divides by the square root for
+// step 1, a long wait. Here the reciprocal square root estimate stands in
+// for the division: rsqrtss errs by at most 1.5 * 2^-12 relatively on any
+// processor, the float's rounding adds 2^-24, and |dx|, |dy| <= the length,
+// so dx * estimate is within 4e-4 of dx / length, and the sum with the start
+// rounds alike within 1e-12. A coordinate clear of integers by
+// estimateguard therefore truncates as quickslanted's does, and that one
+// passes its guard; otherwise false, with step 0 set, and the line goes the
+// usual way.
+inline bool shortedge(double X1, double Y1, double dx, double dy, double squares, const Ink& ink)
+{
+    ink.set(truncint(X1), truncint(Y1));
+    if (!(squares >= 1))
+        return true;
+    double estimate = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(static_cast<float>(squares))));
+    double x = X1 + dx * estimate, y = Y1 + dy * estimate;
+    int px = truncint(x), py = truncint(y);
+    if (!(clearof(x, px, estimateguard) & clearof(y, py, estimateguard)))
+        return false;
+    ink.set(px, py);
+    return true;
+}
+
 // drawline, in pixel units. Slanted means X1 != X2 and Y1 != Y2, which a NaN
 // satisfies too. A slanted line shorter than one pixel length takes only the
 // step t = 0. Its length is radius's square root of the squares, and a
@@ -356,6 +412,8 @@ inline void edge(double X1, double Y1, double X2, double Y2, const Colour& c)
     }
     double dx = X2 - X1, dy = Y2 - Y1;
     double squares = dy * dy + dx * dx;
+    if (squares < 4 && wellinside(X1, Y1) && shortedge(X1, Y1, dx, dy, squares, Ink(c)))
+        return;
     if (!(squares >= 1)) {
         if (squares >= 0)  // not NaN
             put(X1, Y1, c);

@@ -561,3 +561,87 @@ TEST_F(Raster, LinesAboutTheShortLength)
         expectstepped((c.x1 + c.dx) / 3, (c.y1 + c.dy) / 3, c.x1 / 3, c.y1 / 3);
     }
 }
+
+// Edges shorter than two pixel lengths whose step 1 lands near a whole
+// pixel coordinate, within and beyond the margin that the estimated step
+// keeps from integers, on either side and in either direction.
+TEST_F(Raster, ShortEdgesNearWholePixels)
+{
+    const double offsets[] = {-2e-3, -1.1e-3, -1e-3, -9e-4, -4e-4, -1e-9, 0, 1e-9, 4e-4, 9e-4, 1e-3, 1.1e-3, 2e-3};
+    const double lengths[] = {1, 1 + 0x1p-52, 1.5, 2 - 0x1p-52};
+    clearframe();
+    for (double offset : offsets)
+        for (double length : lengths)
+            for (double sign : {1.0, -1.0}) {
+                // Step 1 lies the direction's cosine from the start: 11 + offset.
+                double X1 = 10.3, Y1 = -20.6 * sign, cosine = sign * (0.7 + offset);
+                double sine = std::sqrt(1 - cosine * cosine);
+                SCOPED_TRACE(offset);
+                SCOPED_TRACE(length);
+                expectstepped(X1 / 3, Y1 / 3, (X1 + length * cosine) / 3, (Y1 + length * sine) / 3);
+                expectstepped(Y1 / 3, X1 / 3, (Y1 + length * sine) / 3, (X1 + length * cosine) / 3);
+            }
+}
+
+// Short edges from starts about the border of the region where both steps
+// stay in the frame unchecked, and of the lengths 1 and 2, and short edges
+// towards NaN and infinite ends.
+TEST_F(Raster, ShortEdgesAtTheirLimits)
+{
+    const double inf = INFINITY;
+    struct Case {
+        const char* name;
+        double X1, Y1, X2, Y2;  // in pixel units
+    };
+    const Case cases[] = {
+        {"from just inside the left border", -398.999, 10.5, -400.2, 9.7},
+        {"from just outside the left border", -399.001, 10.5, -400.2, 9.7},
+        {"from just inside the right border", 397.999, 10.5, 399.6, 11.1},
+        {"from just outside the right border", 398.001, 10.5, 399.6, 11.1},
+        {"from just inside the top border", 3.5, 297.999, 4.1, 299.7},
+        {"from just outside the top border", 3.5, 298.001, 4.1, 299.7},
+        {"from just inside the bottom border", -3.5, -297.999, -4.1, -299.7},
+        {"from just outside the bottom border", -3.5, -298.001, -4.1, -299.7},
+        {"to the bottom row's edge", -3.5, -297.5, -3.2, -299.3},
+        {"stepping past the right border", 398.9999, 10.5, 400.3, 10.6},
+        {"stepping past the left border", -399.9999, 10.5, -401.3, 10.6},
+        {"stepping past the top border", 10.5, 298.9999, 10.6, 300.3},
+        {"stepping past the bottom border", 10.5, -298.9999, 10.6, -300.3},
+        {"squares just under 1", 0.5, 0.5, 0.5 + 0.6, 0.5 + 0.7999999999999999},
+        {"squares 1", 0.5, 0.5, 0.5 + 0.6, 0.5 + 0.8},
+        {"squares just under 4", 0.25, 0.25, 0.25 + 1.2, 0.25 + 1.5999999999999999},
+        {"squares 4", 0.25, 0.25, 0.25 + 1.2, 0.25 + 1.6},
+    };
+    clearframe();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectstepped(c.X1 / 3, c.Y1 / 3, c.X2 / 3, c.Y2 / 3);
+    }
+    struct Unbounded {
+        const char* name;
+        double X1, Y1, X2, Y2;
+        Pixels expect;
+    };
+    const Unbounded unbounded[] = {
+        {"towards a NaN end", 1.5, 2.5, NAN, 3.5, {}},
+        {"from a NaN start", NAN, 2.5, 1.5, 3.5, {}},
+        {"towards an infinite end, along the row", 1.5, 2.5, inf, 3.5, run(1, 399, 2)},
+    };
+    for (const Unbounded& c : unbounded) {
+        SCOPED_TRACE(c.name);
+        expectline(c.X1 / 3, c.Y1 / 3, c.X2 / 3, c.Y2 / 3, c.expect);
+    }
+}
+
+// Short edges all over the frame, its borders included, in every direction.
+TEST_F(Raster, ShortEdgesAllOverTheFrame)
+{
+    std::mt19937_64 gen(23);
+    std::uniform_real_distribution<double> wide(-402, 402), high(-302, 302), turn(0, 2 * pi), length(0.9, 2.1);
+    clearframe();
+    for (int i = 0; i < 3000; ++i) {
+        double X1 = wide(gen), Y1 = high(gen), phi = turn(gen), r = length(gen);
+        SCOPED_TRACE(i);
+        expectstepped(X1 / 3, Y1 / 3, (X1 + r * std::cos(phi)) / 3, (Y1 + r * std::sin(phi)) / 3);
+    }
+}
