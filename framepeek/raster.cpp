@@ -372,12 +372,11 @@ inline bool wellinside(double X, double Y)
 // from both.
 constexpr double estimateguard = 1e-3;
 
-// A slanted line shorter than two pixel lengths (squares < 4: the square
+// A slanted line of one to two pixel lengths (1 <= squares < 4: the square
 // root is correctly rounded, and that of the largest double below 4 lies
-// below 2 - 2^-53, so rounds below 2), its start well inside: step 0, and
-// when the length reaches 1 (squares >= 1), step 1. Most edges
-// of a dense mesh are such; quickslanted divides by the square root for
-// step 1, a long wait. Here the reciprocal square root estimate stands in
+// below 2 - 2^-53, so rounds below 2), its start well inside: steps 0 and 1.
+// Most edges of a generated solid are such; quickslanted divides by the
+// square root for step 1, a long wait. Here the reciprocal square root estimate stands in
 // for the division: rsqrtss errs by at most 1.5 * 2^-12 relatively on any
 // processor, the float's rounding adds 2^-24, and |dx|, |dy| <= the length,
 // so dx * estimate is within 4e-4 of dx / length, and the sum with the start
@@ -388,8 +387,6 @@ constexpr double estimateguard = 1e-3;
 inline bool shortedge(double X1, double Y1, double dx, double dy, double squares, const Ink& ink)
 {
     ink.set(truncint(X1), truncint(Y1));
-    if (!(squares >= 1))
-        return true;
     double estimate = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(static_cast<float>(squares))));
     double x = X1 + dx * estimate, y = Y1 + dy * estimate;
     int px = truncint(x), py = truncint(y);
@@ -403,8 +400,10 @@ inline bool shortedge(double X1, double Y1, double dx, double dy, double squares
 // satisfies too. A slanted line shorter than one pixel length takes only the
 // step t = 0. Its length is radius's square root of the squares, and a
 // correctly rounded square root reaches 1 exactly when its argument does, so
-// the squares alone tell such a line.
-inline void edge(double X1, double Y1, double X2, double Y2, const Colour& c)
+// the squares alone tell such a line. Forced inline: left to itself the
+// compiler calls it, and the call costs the sub-pixel edges of a dense mesh,
+// the most common kind, about a tenth of their time.
+[[gnu::always_inline]] inline void edge(double X1, double Y1, double X2, double Y2, const Colour& c)
 {
     if (X1 == X2 || Y1 == Y2) {
         drawspan(straightspan(X1, Y1, X2, Y2), c);
@@ -412,13 +411,13 @@ inline void edge(double X1, double Y1, double X2, double Y2, const Colour& c)
     }
     double dx = X2 - X1, dy = Y2 - Y1;
     double squares = dy * dy + dx * dx;
-    if (squares < 4 && wellinside(X1, Y1) && shortedge(X1, Y1, dx, dy, squares, Ink(c)))
-        return;
     if (!(squares >= 1)) {
         if (squares >= 0)  // not NaN
             put(X1, Y1, c);
         return;
     }
+    if (squares < 4 && wellinside(X1, Y1) && shortedge(X1, Y1, dx, dy, squares, Ink(c)))
+        return;
     double length = std::sqrt(squares);
     if (!quickslanted(X1, Y1, X2, Y2, length, c))
         slanted(X1, Y1, X2, Y2, length, c);
