@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
+#include <xmmintrin.h>
 
 namespace framepeek {
 
@@ -261,11 +263,18 @@ constexpr double shortlength = 16;
 constexpr double nearframe = 4096;
 constexpr double truncguard = 1e-9;
 
+// Whether v, truncated to `whole`, lies farther than `guard` from every
+// integer.
+inline bool clearof(double v, int whole, double guard)
+{
+    double part = std::fabs(v - whole);
+    return !(part < guard || part > 1 - guard);
+}
+
 bool cleartrunc(double v, int& p)
 {
     int whole = static_cast<int>(v);
-    double part = std::fabs(v - whole);
-    if (part < truncguard || part > 1 - truncguard)
+    if (!clearof(v, whole, truncguard))
         return false;
     p = whole;
     return true;
@@ -290,6 +299,44 @@ bool quickslanted(double x1, double y1, double x2, double y2, double length, con
     return true;
 }
 
+// The pixels of steps t and t + 1, their coordinates computed two at a time
+// by the same IEEE multiplications and additions as stepcoord (the start
+// added to the direction times t), truncated alike. t + 1 <= 2^53, so both
+// counters are exact doubles. Both pixels lie in the frame, so their rows
+// and columns fit 16 bits and one multiply-add of the pairs (px, py) by
+// (3, -2400) gives each offset but a constant, exactly.
+struct StepPair {
+    int64_t first;
+    int64_t second;
+};
+
+inline StepPair pairoffsets(__m128d x1, __m128d cosine, __m128d y1, __m128d sine, __m128d t)
+{
+    __m128i px = _mm_cvttpd_epi32(_mm_add_pd(x1, _mm_mul_pd(cosine, t)));
+    __m128i py = _mm_cvttpd_epi32(_mm_add_pd(y1, _mm_mul_pd(sine, t)));
+    __m128i pixels = _mm_packs_epi32(_mm_unpacklo_epi32(px, py), _mm_setzero_si128());
+    __m128i offsets = _mm_madd_epi16(pixels, _mm_set_epi16(0, 0, 0, 0, -framewidth * 3, 3, -framewidth * 3, 3));
+    offsets = _mm_add_epi32(offsets, _mm_set1_epi32((framewidth / 2 + frameheight / 2 * framewidth) * 3));
+    return {_mm_cvtsi128_si32(offsets), _mm_cvtsi128_si32(_mm_shuffle_epi32(offsets, 1))};
+}
+
+// Sets the steps that clipsteps kept, all in the frame, in their order.
+void steppixels(double x1, double cosine, double y1, double sine, Steps steps, const Ink& ink)
+{
+    const __m128d xs = _mm_set1_pd(x1), cs = _mm_set1_pd(cosine), ys = _mm_set1_pd(y1), ss = _mm_set1_pd(sine);
+    // The counters t and t + 1 as doubles, two more each time: sums of
+    // integers up to 2^53, so exact.
+    __m128d counters = _mm_set_pd(static_cast<double>(steps.first + 1), static_cast<double>(steps.first));
+    int64_t t = steps.first;
+    for (; t < steps.last; t += 2, counters = _mm_add_pd(counters, _mm_set1_pd(2))) {
+        StepPair at = pairoffsets(xs, cs, ys, ss, counters);
+        ink.paint(ink.frame + at.first);
+        ink.paint(ink.frame + at.second);
+    }
+    if (t == steps.last)
+        ink.set(static_cast<int>(stepcoord(x1, cosine, t)), static_cast<int>(stepcoord(y1, sine, t)));
+}
+
 // Steps of one pixel length from (x1, y1) towards (x2, y2), t = 0, 1, ...
 // while t <= the length, each pixel at the truncation of start + direction * t.
 void slanted(double x1, double y1, double x2, double y2, double length, const Colour& c)
@@ -301,17 +348,62 @@ void slanted(double x1, double y1, double x2, double y2, double length, const Co
     Steps steps{0, static_cast<int64_t>(last)};
     if (!clipsteps(x1, cosine, leastpx, mostpx, steps) || !clipsteps(y1, sine, lowestpy, mostpy, steps))
         return;
-    const Ink ink(c);
-    for (int64_t t = steps.first; t <= steps.last; ++t)
-        ink.set(static_cast<int>(stepcoord(x1, cosine, t)), static_cast<int>(stepcoord(y1, sine, t)));
+    steppixels(x1, cosine, y1, sine, steps, Ink(c));
+}
+
+// The truncation towards zero of v when it fits an int, else INT_MIN, never
+// undefined: the baseline's own conversion instruction.
+inline int truncint(double v)
+{
+    return _mm_cvttsd_si32(_mm_set_sd(v));
+}
+
+// A start this far inside the written frame keeps both steps of a line
+// shorter than two pixel lengths in the frame: step 1 lies within a pixel
+// length and a rounding of the start.
+inline bool wellinside(double X, double Y)
+{
+    return X > leastpx + 1.0 && X < mostpx - 1.0 && Y > lowestpy + 1.0 && Y < mostpy - 1.0;
+}
+
+// How far from an integer an estimated step-1 coordinate must lie: the
+// estimate errs by less than 4e-4 (below), so the coordinate quickslanted
+// computes then lies between the same integers, farther than truncguard
+// from both.
+constexpr double estimateguard = 1e-3;
+
+// A slanted line of one to two pixel lengths (1 <= squares < 4: the square
+// root is correctly rounded, and that of the largest double below 4 lies
+// below 2 - 2^-53, so rounds below 2), its start well inside: steps 0 and 1.
+// Most edges of a generated solid are such; quickslanted divides by the
+// square root for step 1, a long wait. Here the reciprocal square root estimate stands in
+// for the division: rsqrtss errs by at most 1.5 * 2^-12 relatively on any
+// processor, the float's rounding adds 2^-24, and |dx|, |dy| <= the length,
+// so dx * estimate is within 4e-4 of dx / length, and the sum with the start
+// rounds alike within 1e-12. A coordinate clear of integers by
+// estimateguard therefore truncates as quickslanted's does, and that one
+// passes its guard; otherwise false, with step 0 set, and the line goes the
+// usual way.
+inline bool shortedge(double X1, double Y1, double dx, double dy, double squares, const Ink& ink)
+{
+    ink.set(truncint(X1), truncint(Y1));
+    double estimate = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(static_cast<float>(squares))));
+    double x = X1 + dx * estimate, y = Y1 + dy * estimate;
+    int px = truncint(x), py = truncint(y);
+    if (!(clearof(x, px, estimateguard) & clearof(y, py, estimateguard)))
+        return false;
+    ink.set(px, py);
+    return true;
 }
 
 // drawline, in pixel units. Slanted means X1 != X2 and Y1 != Y2, which a NaN
 // satisfies too. A slanted line shorter than one pixel length takes only the
 // step t = 0. Its length is radius's square root of the squares, and a
 // correctly rounded square root reaches 1 exactly when its argument does, so
-// the squares alone tell such a line.
-inline void edge(double X1, double Y1, double X2, double Y2, const Colour& c)
+// the squares alone tell such a line. Forced inline: left to itself the
+// compiler calls it, and the call costs the sub-pixel edges of a dense mesh,
+// the most common kind, about a tenth of their time.
+[[gnu::always_inline]] inline void edge(double X1, double Y1, double X2, double Y2, const Colour& c)
 {
     if (X1 == X2 || Y1 == Y2) {
         drawspan(straightspan(X1, Y1, X2, Y2), c);
@@ -324,6 +416,8 @@ inline void edge(double X1, double Y1, double X2, double Y2, const Colour& c)
             put(X1, Y1, c);
         return;
     }
+    if (squares < 4 && wellinside(X1, Y1) && shortedge(X1, Y1, dx, dy, squares, Ink(c)))
+        return;
     double length = std::sqrt(squares);
     if (!quickslanted(X1, Y1, X2, Y2, length, c))
         slanted(X1, Y1, X2, Y2, length, c);

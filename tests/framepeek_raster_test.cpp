@@ -381,6 +381,9 @@ TEST_F(Raster, FarLinesAtEveryMagnitude)
         {"nearly flat through the bottom edge", 3.333e12, -99.99666666666667, -3.333e12, -100.00333333333333},
         {"nearly upright through the left edge", -133.66333333333333, 3.333e12, -133.67, -3.333e12},
         {"nearly upright through the right edge", 133.33, -3.333e12, 133.33666666666667, 3.333e12},
+        // The frame is reached about 2^53 steps in, where the step counter
+        // is the last exact double of its kind.
+        {"crossing the frame at step 2^53", -0x1p53 / 3 + 100, -0.2, 0x1p53, 0.1},
     };
     clearframe();
     for (const Case& c : cases) {
@@ -508,5 +511,137 @@ TEST_F(Raster, RectanglesAsTheirFourLines)
             expect.insert(p);
         EXPECT_EQ(drawnpixels(), expect) << "rectangle " << c.x << "," << c.y << " " << c.w << " by " << c.h;
         clearframe();
+    }
+}
+
+// Lines long enough for the trigonometric stepping, whose steps are set two
+// at a time: every count of steps left after the frame cuts them, odd and
+// even, with the first or last kept step on the frame's outermost pixels.
+TEST_F(Raster, LongLinesCutAtTheFrameBorders)
+{
+    // The frame's written pixels run from x -400 to 399 and y -299 to 299;
+    // in units a third of that.
+    const double left = -400.0 / 3, right = 400.0 / 3, bottom = -299.0 / 3, top = 300.0 / 3;
+    std::mt19937_64 gen(19);
+    std::uniform_real_distribution<double> across(-1, 1), slack(-3, 3), turn(0, 2 * pi), reach(16.0 / 3, 60.0 / 3);
+    clearframe();
+    for (int i = 0; i < 1500; ++i) {
+        double bx = i % 2 ? left + slack(gen) : right + slack(gen);
+        double by = i % 4 < 2 ? bottom + slack(gen) : top + slack(gen);
+        double x1 = i % 3 ? bx : 130 * across(gen), y1 = i % 3 == 1 ? 95 * across(gen) : by;
+        double phi = turn(gen), r = reach(gen);
+        SCOPED_TRACE(i);
+        expectstepped(x1, y1, x1 + r * std::cos(phi), y1 + r * std::sin(phi));
+    }
+}
+
+// Slanted lines about the lengths where the short stepping gives way to the
+// trigonometric one, and long ones whose step counts differ by one.
+TEST_F(Raster, LinesAboutTheShortLength)
+{
+    struct Case {
+        const char* name;
+        double x1, y1, dx, dy;  // in pixel units
+    };
+    const Case cases[] = {
+        {"just under 16 pixel lengths", 0.3, 0.2, 9.6, 12.79},
+        {"16 pixel lengths", 0.3, 0.2, 9.6, 12.8},
+        {"just over 16 pixel lengths", 0.3, 0.2, 9.6, 12.81},
+        {"17 pixel lengths, downwards", 5.5, 7.25, 8, -15},
+        {"18 pixel lengths, leftwards", -3.1, 2.7, -17.9, 1.9},
+        {"one more step", -3.1, 2.7, -18.9, 1.9},
+        {"through whole pixels", 1, 1, 30, 40},
+        {"the long way across the frame", -399.5, -298.5, 798.9, 597.1},
+        {"the other long way", 399.5, -298.5, -798.9, 597.1},
+    };
+    clearframe();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectstepped(c.x1 / 3, c.y1 / 3, (c.x1 + c.dx) / 3, (c.y1 + c.dy) / 3);
+        expectstepped((c.x1 + c.dx) / 3, (c.y1 + c.dy) / 3, c.x1 / 3, c.y1 / 3);
+    }
+}
+
+// Edges shorter than two pixel lengths whose step 1 lands near a whole
+// pixel coordinate, within and beyond the margin that the estimated step
+// keeps from integers, on either side and in either direction.
+TEST_F(Raster, ShortEdgesNearWholePixels)
+{
+    const double offsets[] = {-2e-3, -1.1e-3, -1e-3, -9e-4, -4e-4, -1e-9, 0, 1e-9, 4e-4, 9e-4, 1e-3, 1.1e-3, 2e-3};
+    const double lengths[] = {1, 1 + 0x1p-52, 1.5, 2 - 0x1p-52};
+    clearframe();
+    for (double offset : offsets)
+        for (double length : lengths)
+            for (double sign : {1.0, -1.0}) {
+                // Step 1 lies the direction's cosine from the start: 11 + offset.
+                double X1 = 10.3, Y1 = -20.6 * sign, cosine = sign * (0.7 + offset);
+                double sine = std::sqrt(1 - cosine * cosine);
+                SCOPED_TRACE(offset);
+                SCOPED_TRACE(length);
+                expectstepped(X1 / 3, Y1 / 3, (X1 + length * cosine) / 3, (Y1 + length * sine) / 3);
+                expectstepped(Y1 / 3, X1 / 3, (Y1 + length * sine) / 3, (X1 + length * cosine) / 3);
+            }
+}
+
+// Short edges from starts about the border of the region where both steps
+// stay in the frame unchecked, and of the lengths 1 and 2, and short edges
+// towards NaN and infinite ends.
+TEST_F(Raster, ShortEdgesAtTheirLimits)
+{
+    const double inf = INFINITY;
+    struct Case {
+        const char* name;
+        double X1, Y1, X2, Y2;  // in pixel units
+    };
+    const Case cases[] = {
+        {"from just inside the left border", -398.999, 10.5, -400.2, 9.7},
+        {"from just outside the left border", -399.001, 10.5, -400.2, 9.7},
+        {"from just inside the right border", 397.999, 10.5, 399.6, 11.1},
+        {"from just outside the right border", 398.001, 10.5, 399.6, 11.1},
+        {"from just inside the top border", 3.5, 297.999, 4.1, 299.7},
+        {"from just outside the top border", 3.5, 298.001, 4.1, 299.7},
+        {"from just inside the bottom border", -3.5, -297.999, -4.1, -299.7},
+        {"from just outside the bottom border", -3.5, -298.001, -4.1, -299.7},
+        {"to the bottom row's edge", -3.5, -297.5, -3.2, -299.3},
+        {"stepping past the right border", 398.9999, 10.5, 400.3, 10.6},
+        {"stepping past the left border", -399.9999, 10.5, -401.3, 10.6},
+        {"stepping past the top border", 10.5, 298.9999, 10.6, 300.3},
+        {"stepping past the bottom border", 10.5, -298.9999, 10.6, -300.3},
+        {"squares just under 1", 0.5, 0.5, 0.5 + 0.6, 0.5 + 0.7999999999999999},
+        {"squares 1", 0.5, 0.5, 0.5 + 0.6, 0.5 + 0.8},
+        {"squares just under 4", 0.25, 0.25, 0.25 + 1.2, 0.25 + 1.5999999999999999},
+        {"squares 4", 0.25, 0.25, 0.25 + 1.2, 0.25 + 1.6},
+    };
+    clearframe();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectstepped(c.X1 / 3, c.Y1 / 3, c.X2 / 3, c.Y2 / 3);
+    }
+    struct Unbounded {
+        const char* name;
+        double X1, Y1, X2, Y2;
+        Pixels expect;
+    };
+    const Unbounded unbounded[] = {
+        {"towards a NaN end", 1.5, 2.5, NAN, 3.5, {}},
+        {"from a NaN start", NAN, 2.5, 1.5, 3.5, {}},
+        {"towards an infinite end, along the row", 1.5, 2.5, inf, 3.5, run(1, 399, 2)},
+    };
+    for (const Unbounded& c : unbounded) {
+        SCOPED_TRACE(c.name);
+        expectline(c.X1 / 3, c.Y1 / 3, c.X2 / 3, c.Y2 / 3, c.expect);
+    }
+}
+
+// Short edges all over the frame, its borders included, in every direction.
+TEST_F(Raster, ShortEdgesAllOverTheFrame)
+{
+    std::mt19937_64 gen(23);
+    std::uniform_real_distribution<double> wide(-402, 402), high(-302, 302), turn(0, 2 * pi), length(0.9, 2.1);
+    clearframe();
+    for (int i = 0; i < 3000; ++i) {
+        double X1 = wide(gen), Y1 = high(gen), phi = turn(gen), r = length(gen);
+        SCOPED_TRACE(i);
+        expectstepped(X1 / 3, Y1 / 3, (X1 + r * std::cos(phi)) / 3, (Y1 + r * std::sin(phi)) / 3);
     }
 }
