@@ -159,7 +159,11 @@ struct PlainText {
     // is scaled rounded to the nearest whole number, its low bits that whole
     // number; taking 2^52 off again and the difference are exact (Sterbenz,
     // and a whole number within 0.5 of scaled). The guard is then the same
-    // distance from whole + 0.5 as above, seen from the rounded side.
+    // distance from whole + 0.5 as above, seen from the rounded side. Its
+    // bound 0.5 - 1e-6 is itself rounded, by less than 2^-54, while the
+    // distance is a multiple of 2^-36 (scaled >= 2^16), and none of those
+    // lies that close to the exact bound (0.5 - 1e-6 is 0.52 of a 2^-36 past
+    // one): the same values are handed over as by |frac - 0.5| < 1e-6.
     const double rounded = scaled + 0x1p52;
     uint64_t roundedbits;
     std::memcpy(&roundedbits, &rounded, sizeof roundedbits);
