@@ -124,13 +124,17 @@ inline uint32_t slotof(int v)
 inline char* putindex(char* p, IndexSlot* slots, int v)
 {
     IndexSlot& slot = slots[slotof(v)];
-    if (slot.value != v) {
+    IndexSlot kept = slot;
+    if (kept.value != v) {
         // Never kept, so never found: a slot only ever holds a short index.
         if (static_cast<uint32_t>(v) >= 100000000)
             return putint(p, v);
         const ShortInt s = shortint(static_cast<uint32_t>(v));
-        slot = {s.text, v, s.len};
+        kept = {s.text, v, s.len};
+        slot = kept;
     }
-    std::memcpy(p, &slot.text, sizeof slot.text);
-    return p + slot.len;
+    // From the local copy: after the text is stored through p, which may
+    // alias anything, the slot's length would have to be read back.
+    std::memcpy(p, &kept.text, sizeof kept.text);
+    return p + kept.len;
 }
