@@ -30,6 +30,7 @@ struct Staging {
     bool ok = true;
     LastDouble lastz;
     PeriodText plane;
+    CornerText corners;
 };
 
 void drain(Staging& s)
@@ -60,7 +61,8 @@ char* putplainvertex(char* p, const Vertex& v)
     return p;
 }
 
-char* putface(char* p, IndexSlot* indices, const Face& f, int shift)
+// A line with a negative index or one of 10^8 or more.
+char* putlongface(char* p, IndexSlot* indices, const Face& f, int shift)
 {
     *p++ = 'f';
     *p++ = ' ';
@@ -69,6 +71,45 @@ char* putface(char* p, IndexSlot* indices, const Face& f, int shift)
     p = putindex(p, indices, f.b + shift);
     *p++ = ' ';
     p = putindex(p, indices, f.c + shift);
+    *p++ = '\n';
+    return p;
+}
+
+// A short index's text stepped from the same corner two lines back, else
+// from the table; kept for the line two further on either way.
+inline IndexSlot cornertext(IndexSlot& back, IndexSlot* indices, uint32_t v)
+{
+    IndexSlot t;
+    if (!stepped(back, v, t))
+        t = slottext(indices, v);
+    back = t;
+    return t;
+}
+
+inline char* putshort(char* p, const IndexSlot& t)
+{
+    std::memcpy(p, &t.text, sizeof t.text);
+    return p + t.len;
+}
+
+// Line i of the faces. The three texts are all worked out before any is
+// stored, so that none is read back after a store through p.
+char* putface(char* p, CornerText& corners, IndexSlot* indices, const Face& f, int shift, int i)
+{
+    const auto a = static_cast<uint32_t>(f.a + shift), b = static_cast<uint32_t>(f.b + shift),
+               c = static_cast<uint32_t>(f.c + shift);
+    if (a >= 100000000 || b >= 100000000 || c >= 100000000)
+        return putlongface(p, indices, f, shift);
+    IndexSlot* const back = corners.back[i & 1];
+    const IndexSlot ta = cornertext(back[0], indices, a), tb = cornertext(back[1], indices, b),
+                    tc = cornertext(back[2], indices, c);
+    *p++ = 'f';
+    *p++ = ' ';
+    p = putshort(p, ta);
+    *p++ = ' ';
+    p = putshort(p, tb);
+    *p++ = ' ';
+    p = putshort(p, tc);
     *p++ = '\n';
     return p;
 }
@@ -107,7 +148,8 @@ Written writeobject(const std::string& path, int indexshift)
         putlines(s, verts, [](char* p, int i) { return putplainvertex(p, vert[i]); });
     IndexSlot* const indices = s.indices->slots;
     const Face* const all = face;
-    putlines(s, faces, [=](char* p, int i) { return putface(p, indices, all[i], indexshift); });
+    CornerText& corners = s.corners;
+    putlines(s, faces, [=, &corners](char* p, int i) { return putface(p, corners, indices, all[i], indexshift, i); });
     drain(s);
     if (!s.ok) {
         outabort(s.out);

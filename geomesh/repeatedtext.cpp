@@ -45,3 +45,12 @@ IndexText::IndexText()
     for (IndexSlot& slot : slots)
         slot = {zero.text, 0, zero.len};
 }
+
+// Every corner starts as a valid text (of 0), so that stepping needs no flag.
+CornerText::CornerText()
+{
+    const ShortInt zero = shortint(0);
+    for (auto& line : back)
+        for (IndexSlot& corner : line)
+            corner = {zero.text, 0, zero.len};
+}

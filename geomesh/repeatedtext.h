@@ -1,13 +1,17 @@
 // Text of numbers the object writer has formatted before, copied instead of
 // formatted again when the same number comes back. Generated solids are ring
 // after ring of the same plane points at one height after another, and a
-// face names the corners its neighbours named just before.
+// face names the corners its neighbours named just before, or the vertices
+// just after them.
 //
 // Why a copy is exact: every kept text is what putdouble, or shortint (which
 // gives putint's text), made of the very bits it is kept for, and those
 // functions depend on nothing but the bits. A copy is made only after the
 // bits are compared equal (doubles as bit patterns, so -0 is not 0 and every
 // NaN is its own), so it is byte for byte what formatting again would give.
+// An index may also be stepped from a kept one a few below it: adding d to
+// the last digit of a decimal text, when that digit stays a digit, gives
+// the text of the number d greater, of the same length.
 //
 // Every put* function below writes at most numformatmax * 2 bytes from `p`
 // (scratch included) and returns the end of the text.
@@ -118,9 +122,48 @@ inline uint32_t slotof(int v)
     return (static_cast<uint32_t>(v) * 0x9e3779b1u) >> (32 - indexbits);
 }
 
-// `slots` is an IndexText's. A new index goes from the register to both the
-// slot and the output: text stored byte by byte and read back as a word
-// would stall the load.
+// The text of a short index (0 to 10^8 - 1) from the table, put there
+// first if missing. The word goes from the register to both the slot and
+// the caller: text stored byte by byte and read back as a word would stall
+// the load.
+inline IndexSlot slottext(IndexSlot* slots, uint32_t v)
+{
+    IndexSlot& slot = slots[slotof(static_cast<int>(v))];
+    IndexSlot kept = slot;
+    if (kept.value != static_cast<int>(v)) {
+        const ShortInt s = shortint(v);
+        kept = {s.text, static_cast<int>(v), s.len};
+        slot = kept;
+    }
+    return kept;
+}
+
+// The text of `v` from a short index's text `from`, when v lies 0 to 9
+// above it and its last digit does not carry past 9: then only that digit
+// changes, by the difference. False otherwise. One test covers every other
+// case: a difference above 9, or a v below from (whose difference wraps to
+// above 2^31), takes any digit past '9'.
+inline bool stepped(const IndexSlot& from, uint32_t v, IndexSlot& to)
+{
+    const uint32_t d = v - static_cast<uint32_t>(from.value);
+    const int at = 8 * (from.len - 1);
+    const uint64_t last = (from.text >> at) & 0xff;
+    if (last + d > '9')
+        return false;
+    to = {from.text + (uint64_t{d} << at), static_cast<int>(v), from.len};
+    return true;
+}
+
+// Each corner's text on the last two face lines. A mesh of quads writes its
+// two triangles in pairs, and the next pair names, corner by corner, the
+// vertices after those of this one: a corner's index is mostly one more
+// than the same corner's two lines back.
+struct CornerText {
+    IndexSlot back[2][3];
+    CornerText();
+};
+
+// `slots` is an IndexText's.
 inline char* putindex(char* p, IndexSlot* slots, int v)
 {
     IndexSlot& slot = slots[slotof(v)];

@@ -1,8 +1,9 @@
 // The object writer's copied text against the plain path: whole files of
 // meshes made to hit and to miss every kept text (periods that hold, break
 // and come back, signed zeros, NaNs of every sign and payload, infinities,
-// indices that share a slot, negative and long indices), compared byte for
-// byte with the same mesh printed line by line with %.6g and %d.
+// indices that share a slot, corners stepped from the line two back,
+// negative and long indices), compared byte for byte with the same mesh
+// printed line by line with %.6g and %d.
 #include "mesh.h"
 #include "objectfile.h"
 #include "repeatedtext.h"
@@ -131,6 +132,27 @@ std::vector<Face> hardindices()
     return fs;
 }
 
+// Corners that step from the same corner two lines back by 0 to 10 (10
+// never steps), from starts where the last digit carries and the length
+// grows, up to the long route; then corners that go down, and a line with a
+// negative and a long index between two that would step.
+std::vector<Face> steppedindices()
+{
+    std::vector<Face> fs;
+    const int starts[] = {0, 5, 89, 990, 9999990, 99999985};
+    for (int start : starts)
+        for (int step = 0; step <= 10; ++step)
+            for (int k = 0; k < 12; ++k) {
+                const int v = start + k * step;
+                fs.push_back({0, v, v + 1, v + 9});
+                fs.push_back({0, v + 2, v, v + 10});
+            }
+    const std::vector<Face> others = {{0, 50, 51, 52}, {0, 60, 61, 62},         {0, 49, 50, 51},
+                                      {0, 59, -3, 100000000}, {0, 50, 51, 52}, {0, 60, 61, 62}};
+    fs.insert(fs.end(), others.begin(), others.end());
+    return fs;
+}
+
 }  // namespace
 
 TEST(RepeatedText, WholeFilesAsThePlainPathPrintsThem)
@@ -146,6 +168,7 @@ TEST(RepeatedText, WholeFilesAsThePlainPathPrintsThem)
         {"a period broken by one ring", brokenperiod(), quads(23, 12)},
         {"random bit patterns, no period", randombits(20000), {}},
         {"indices that share a slot, and every change of route", {}, hardindices()},
+        {"corners stepped from two lines back, across carries and lengths", {}, steppedindices()},
         {"the longest period looked for", rings(maxperiod, 2), {}},
         {"a period just longer than that", rings(maxperiod + 1, 2), {}},
         {"two vertices", rings(1, 2), {}},
