@@ -23,9 +23,15 @@ namespace {
 struct ParseState {
     int nverts = 0;
     int nfaces = 0;
-    int subobject = 0;
+    // Counted in 64 bits: markers take no room in the store, so a file may
+    // hold more of them than an int counts, and the trace tells the count.
+    int64_t subobject = 0;
     std::string objectname;
     std::string surfacename;
+
+    // What a face keeps of the counter: the counter itself below 2^31, its
+    // low 32 bits past that; nothing reads it back.
+    int obj() const { return static_cast<int>(subobject); }
 };
 
 const char* findspace(const char* from, const char* to)
@@ -145,7 +151,7 @@ void faceline(ParseState& st, const char* line, const char* eol)
         return;
     const int a = abc[0], b = abc[1], c = abc[2];
     int n = ++st.nfaces;
-    face[n - 1] = {st.subobject, a, b, c};
+    face[n - 1] = {st.obj(), a, b, c};
     if (verbose)
         traceface(n, face[n - 1]);
 }
@@ -190,7 +196,7 @@ void standardline(ParseState& st, const char* line, const char* eol)
         }
         break;
     case Statement::face: {
-        int64_t n = readfan(rest, eol, st.nverts, st.subobject, face + st.nfaces, faces - st.nfaces);
+        int64_t n = readfan(rest, eol, st.nverts, st.obj(), face + st.nfaces, faces - st.nfaces);
         for (int64_t i = 0; verbose && i < n; ++i)
             traceface(st.nfaces + 1 + static_cast<int>(i), face[st.nfaces + i]);
         st.nfaces += static_cast<int>(n);
@@ -246,7 +252,7 @@ const char* quickline(ParseState& st, const char* line, const char* end)
         int abc[3];
         const char* eol = quickface(line, end, abc);
         if (eol)
-            face[st.nfaces++] = {st.subobject, abc[0], abc[1], abc[2]};
+            face[st.nfaces++] = {st.obj(), abc[0], abc[1], abc[2]};
         return eol;
     }
     return nullptr;
