@@ -2,13 +2,12 @@
 
 #include "loader.h"
 #include "scene.h"
+#include "runend.h"
 #include "settings.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <new>
-#include <string_view>
 
 namespace framepeek {
 
@@ -86,35 +85,9 @@ void usage(const char* invocation)
     std::cerr << "-v : Verbose output\n-q Quiet output" << std::endl;
 }
 
-int fail(std::string_view message)
-{
-    std::cerr << message << std::endl;
-    return 1;
-}
-
-// The store and the frame buffer are allocated without exceptions;
-// everything else (the names, the writer's buffer, the number parser's
-// scratch text) may throw, and running out of memory anywhere ends the run
-// with the same message.
-int outofmemory()
-{
-    return fail("Error : Out of memory");
-}
-
-// Standard output fails quietly: each line written to a full disk or a
-// closed pipe only marks the stream. A run whose lines were lost must not
-// end as a success, so the stream is flushed and checked once at the end.
-int checkoutput(int status)
-{
-    if (std::cout.flush())
-        return status;
-    fail("Error : Cannot write standard output");
-    return 1;
-}
-
-// The run itself; run() adds the endings every run shares. With no -f the
-// run still goes through, on purpose: an empty mesh drawn into ".ppm" and
-// copied to "copy", as the usage run has always left them.
+// The run itself; run() adds the endings every run shares (runend.h). With
+// no -f the run still goes through, on purpose: an empty mesh drawn into
+// ".ppm" and copied to "copy", as the usage run has always left them.
 int steps(int argc, char** argv)
 {
     if (argc > 1)
@@ -150,13 +123,7 @@ int steps(int argc, char** argv)
 
 int run(int argc, char** argv)
 {
-    int status;
-    try {
-        status = steps(argc, argv);
-    } catch (const std::bad_alloc&) {
-        status = outofmemory();
-    }
-    return checkoutput(status);
+    return endedrun(steps, argc, argv);
 }
 
 }  // namespace framepeek

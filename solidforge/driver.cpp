@@ -3,14 +3,13 @@
 #include "builders.h"
 #include "mesh.h"
 #include "objectfile.h"
+#include "runend.h"
 #include "settings.h"
 #include "stagetimes.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <new>
-#include <string_view>
 
 namespace solidforge {
 
@@ -130,32 +129,7 @@ const Shape shapes[] = {
     {"tube", mktube},
 };
 
-int fail(std::string_view message)
-{
-    std::cerr << message << std::endl;
-    return 1;
-}
-
-// The store is allocated without exceptions; everything else (the tables a
-// builder keeps beside it, the names, the writer's buffer) may throw, and
-// running out of memory anywhere ends the run with the same message.
-int outofmemory()
-{
-    return fail("Error : Out of memory");
-}
-
-// Standard output fails quietly: each line written to a full disk or a
-// closed pipe only marks the stream. A run whose lines were lost must not
-// end as a success, so the stream is flushed and checked once at the end.
-int checkoutput(int status)
-{
-    if (std::cout.flush())
-        return status;
-    fail("Error : Cannot write standard output");
-    return 1;
-}
-
-// The run itself; run() adds the endings every run shares.
+// The run itself; run() adds the endings every run shares (runend.h).
 int steps(int argc, char** argv)
 {
     if (argc < 2) {
@@ -187,7 +161,7 @@ int steps(int argc, char** argv)
         const int saved = saveobject(filnam);
         stagestop("write");
         if (saved < 0)
-            return fail("Error : Out of memory");
+            return outofmemory();
         return saved ? 0 : fail("Error : Cannot write " + filnam);
     }
     return fail("Error : Unknown shape " + shapename);
@@ -209,13 +183,7 @@ int saveobject(std::string name)
 
 int run(int argc, char** argv)
 {
-    int status;
-    try {
-        status = steps(argc, argv);
-    } catch (const std::bad_alloc&) {
-        status = outofmemory();
-    }
-    return checkoutput(status);
+    return endedrun(steps, argc, argv);
 }
 
 }  // namespace solidforge

@@ -1,0 +1,22 @@
+// How a run of either program ends: an error line on standard error with
+// status 1, the one message for running out of memory, and the check of
+// standard output that every run's status passes through.
+#pragma once
+
+#include <string_view>
+
+// Writes `message` and a newline to standard error; returns 1.
+int fail(std::string_view message);
+
+// fail("Error : Out of memory").
+int outofmemory();
+
+// steps(argc, argv), then standard output flushed and checked. Running out
+// of memory anywhere in the steps ends the run with outofmemory(): the
+// store is allocated without exceptions, everything else (names, the
+// writer's buffer, a builder's tables, the number parser's scratch text)
+// may throw. Standard output fails quietly (each line written to a full
+// disk or a closed pipe only marks the stream), and a run whose lines were
+// lost must not end as a success: then "Error : Cannot write standard
+// output" and status 1, whatever the steps returned.
+int endedrun(int (*steps)(int, char**), int argc, char** argv);
