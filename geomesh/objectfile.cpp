@@ -61,6 +61,21 @@ char* putplainvertex(char* p, const Vertex& v)
     return p;
 }
 
+inline char* putshort(char* p, const IndexSlot& t)
+{
+    std::memcpy(p, &t.text, sizeof t.text);
+    return p + t.len;
+}
+
+// Any index: a short one's text from the table, others formatted (never
+// kept, so never looked for).
+char* putindex(char* p, IndexSlot* indices, int v)
+{
+    if (static_cast<uint32_t>(v) >= shortindexend)
+        return putint(p, v);
+    return putshort(p, slottext(indices, static_cast<uint32_t>(v)));
+}
+
 // A line with a negative index or one of 10^8 or more.
 char* putlongface(char* p, IndexSlot* indices, const Face& f, int shift)
 {
@@ -86,19 +101,13 @@ inline IndexSlot cornertext(IndexSlot& back, IndexSlot* indices, uint32_t v)
     return t;
 }
 
-inline char* putshort(char* p, const IndexSlot& t)
-{
-    std::memcpy(p, &t.text, sizeof t.text);
-    return p + t.len;
-}
-
 // Line i of the faces. The three texts are all worked out before any is
 // stored, so that none is read back after a store through p.
 char* putface(char* p, CornerText& corners, IndexSlot* indices, const Face& f, int shift, int i)
 {
     const auto a = static_cast<uint32_t>(f.a + shift), b = static_cast<uint32_t>(f.b + shift),
                c = static_cast<uint32_t>(f.c + shift);
-    if (a >= 100000000 || b >= 100000000 || c >= 100000000)
+    if (a >= shortindexend || b >= shortindexend || c >= shortindexend)
         return putlongface(p, indices, f, shift);
     IndexSlot* const back = corners.back[i & 1];
     const IndexSlot ta = cornertext(back[0], indices, a), tb = cornertext(back[1], indices, b),

@@ -122,6 +122,9 @@ inline uint32_t slotof(int v)
     return (static_cast<uint32_t>(v) * 0x9e3779b1u) >> (32 - indexbits);
 }
 
+// Indices below this are short: shortint gives their text in one word.
+constexpr uint32_t shortindexend = 100000000;
+
 // The text of a short index (0 to 10^8 - 1) from the table, put there
 // first if missing. The word goes from the register to both the slot and
 // the caller: text stored byte by byte and read back as a word would stall
@@ -162,22 +165,3 @@ struct CornerText {
     IndexSlot back[2][3];
     CornerText();
 };
-
-// `slots` is an IndexText's.
-inline char* putindex(char* p, IndexSlot* slots, int v)
-{
-    IndexSlot& slot = slots[slotof(v)];
-    IndexSlot kept = slot;
-    if (kept.value != v) {
-        // Never kept, so never found: a slot only ever holds a short index.
-        if (static_cast<uint32_t>(v) >= 100000000)
-            return putint(p, v);
-        const ShortInt s = shortint(static_cast<uint32_t>(v));
-        kept = {s.text, v, s.len};
-        slot = kept;
-    }
-    // From the local copy: after the text is stored through p, which may
-    // alias anything, the slot's length would have to be read back.
-    std::memcpy(p, &kept.text, sizeof kept.text);
-    return p + kept.len;
-}
