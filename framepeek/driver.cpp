@@ -86,8 +86,12 @@ void usage(const char* invocation)
 }
 
 // The run itself; run() adds the endings every run shares (runend.h). With
-// no -f the run still goes through, on purpose: an empty mesh drawn into
-// ".ppm" and copied to "copy", as the usage run has always left them.
+// no -f, or an input that cannot be read, the run still goes through and
+// prints what it always has (status line, count line, trace, "Done!"), but
+// writes neither the picture nor the copy: without an input name those
+// would be ".ppm" and "copy" in the current folder, files of someone else's,
+// and an unreadable input would put an empty picture and copy in place of
+// the last good ones.
 int steps(int argc, char** argv)
 {
     if (argc > 1)
@@ -98,16 +102,18 @@ int steps(int argc, char** argv)
         std::cout << filename << " : Rotate Z " << rotz << " X " << rotx << " Y " << roty
                   << " Type " << rt << std::endl;
     int status = 0;
+    bool read = !filename.empty();
     switch (loadobject(filename)) {
     case Load::nomemory:
         return outofmemory();
     case Load::unreadable:
         status = fail("Error : Cannot read " + filename);
+        read = false;
         break;
     case Load::done:
         break;
     }
-    switch (compose()) {
+    switch (compose(read)) {
     case Scene::nomemory:
         return outofmemory();
     case Scene::nowrite:

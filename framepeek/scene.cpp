@@ -130,13 +130,13 @@ bool writeimage(const std::string& name)
     return outcommit(out);
 }
 
-Scene compose()
+Scene compose(bool write)
 {
     outbuff = new (std::nothrow) unsigned char[buflen];
     if (!outbuff)
         return Scene::nomemory;
     stagestart();
-    const int copied = saveobject(filename);
+    const int copied = write ? saveobject(filename) : 1;
     stagestop("copy");
     if (copied < 0)
         return Scene::nomemory;
@@ -150,7 +150,7 @@ Scene compose()
     drawfaces();
     stagestop("faces");
     stagestart();
-    bool written = writeimage(imagename(filename));
+    bool written = !write || writeimage(imagename(filename));
     stagestop("image");
     delete[] outbuff;
     outbuff = nullptr;

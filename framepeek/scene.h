@@ -36,7 +36,11 @@ void drawfaces();
 bool writeimage(const std::string& name);
 
 // The whole composition: frame buffer, copy object file, drawing, image,
-// release of the frame buffer and the store, "Done!" when verbose.
-Scene compose();
+// release of the frame buffer and the store, "Done!" when verbose. With
+// `write` false the drawing and its trace go on as usual but neither file is
+// written, and files of those names stay as they were: a run that read no
+// input has nothing to show, and an empty picture and copy must not take the
+// place of good ones.
+Scene compose(bool write);
 
 }  // namespace framepeek

@@ -56,12 +56,13 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
     return args;
 }
 
-// The picture of no mesh at all under the same options.
+// The picture of no mesh at all under the same options, from an empty file.
 std::string emptypicture(const std::vector<std::string>& options)
 {
     TempDir dir;
-    run(viewer, with(options, {"-q"}), dir.path);
-    return readfile(dir / ".ppm");
+    writetext(dir / "empty.obj", "");
+    run(viewer, with(options, {"-f", "empty.obj", "-q"}), dir.path);
+    return readfile(dir / "empty.ppm");
 }
 
 std::string cream()

@@ -28,14 +28,6 @@ const char* const usagetail =
     "-v : Verbose output\n"
     "-q Quiet output\n";
 
-// The picture of an empty mesh in the default view.
-std::string emptypicture()
-{
-    TempDir dir;
-    run(viewer, {"-q"}, dir.path);
-    return readfile(dir / ".ppm");
-}
-
 void makegear(const TempDir& dir)
 {
     ASSERT_EQ(run(solidforge, roadgear, dir.path).status, 0);
@@ -43,16 +35,37 @@ void makegear(const TempDir& dir)
 
 }  // namespace
 
+// Without an input name nothing is written: the picture and the copy would
+// be ".ppm" and "copy" in the current folder, where files of those names
+// may be someone else's.
 TEST(Run, UsageThenTheDefaults)
 {
-    TempDir dir;
-    RunResult r = run(viewer, {}, dir.path, {}, "./bin/peek");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, std::string("Usage: ./bin/peek") + usagetail);
-    EXPECT_EQ(r.out, " : Rotate Z 45 X 33 Y 0 Type 1\n" + emptycount);
-    EXPECT_EQ(listdir(dir.path), (std::vector<std::string>{".ppm", "copy"}));
-    EXPECT_EQ(readfile(dir / "copy"), "");
-    EXPECT_EQ(readfile(dir / ".ppm").size(), 1440015u);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err;
+        std::string out;
+    };
+    const std::string usage = std::string("Usage: ./bin/peek") + usagetail;
+    const std::string status = " : Rotate Z 45 X 33 Y 0 Type 1\n";
+    const Case cases[] = {
+        {"no arguments: the usage text", {}, usage, status + emptycount},
+        {"the -f forgotten", {"gear.obj"}, "", status + emptycount},
+        {"-f standing last", {"-q", "-v", "-f"}, "", "Done!\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writetext(dir / "copy", "someone's notes");
+        writetext(dir / ".ppm", "someone's picture");
+        RunResult r = run(viewer, c.args, dir.path, {}, "./bin/peek");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(listdir(dir.path), (std::vector<std::string>{".ppm", "copy"}));
+        EXPECT_EQ(readfile(dir / "copy"), "someone's notes");
+        EXPECT_EQ(readfile(dir / ".ppm"), "someone's picture");
+    }
 }
 
 TEST(Run, CommandLines)
@@ -98,45 +111,52 @@ TEST(Run, FileNameThatIsAnOption)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Error : Cannot read -v\n");
     EXPECT_EQ(r.out, "-v : Rotate Z 45 X 33 Y 0 Type 1\n" + emptycount + "Done!\n");
-    EXPECT_EQ(listdir(dir.path), (std::vector<std::string>{"-v.ppm", "copy-v"}));
+    EXPECT_EQ(listdir(dir.path), std::vector<std::string>{});
 }
 
-// The run goes on as for an empty mesh, then ends with status 1.
+// The run goes on as for an empty mesh and ends with status 1, but leaves
+// the picture and the copy of the last good run exactly as they were.
 TEST(Run, InputThatCannotBeRead)
 {
     struct Case {
-        std::string name;
-        bool directory;
-        std::string image;
+        const char* name;
+        std::string input;
+        bool directory;  // a folder stands where the input was
     };
-    const std::string empty = emptypicture();
-    const Case cases[] = {{"none.obj", false, "none.ppm"}, {"dir.obj", true, "dir.ppm"}};
+    const Case cases[] = {
+        {"moved away", "gear.obj", false},
+        {"a folder", "gear.obj", true},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
+        makegear(dir);
+        ASSERT_EQ(run(viewer, {"-f", "gear.obj", "-wire", "-q"}, dir.path).status, 0);
+        const std::string image = readfile(dir / "gear.ppm");
+        const std::string copy = readfile(dir / "copygear.obj");
+        ASSERT_EQ(std::rename((dir / "gear.obj").c_str(), (dir / "kept.obj").c_str()), 0);
         if (c.directory) {
-            ASSERT_EQ(mkdir((dir / c.name).c_str(), 0755), 0);
+            ASSERT_EQ(mkdir((dir / c.input).c_str(), 0755), 0);
         }
-        RunResult r = run(viewer, {"-f", c.name, "-wire"}, dir.path);
+        RunResult r = run(viewer, {"-f", c.input, "-wire", "-v"}, dir.path);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "Error : Cannot read " + c.name + "\n");
-        EXPECT_EQ(r.out, c.name + " : Rotate Z 45 X 33 Y 0 Type 2\n" + emptycount);
-        EXPECT_EQ(readfile(dir / ("copy" + c.name)), "");
-        EXPECT_TRUE(readfile(dir / c.image) == empty);
+        EXPECT_EQ(r.err, "Error : Cannot read " + c.input + "\n");
+        EXPECT_EQ(r.out, c.input + " : Rotate Z 45 X 33 Y 0 Type 2\n" + emptycount + "Done!\n");
+        EXPECT_TRUE(readfile(dir / "gear.ppm") == image);
+        EXPECT_TRUE(readfile(dir / "copygear.obj") == copy);
+        const std::vector<std::string> left = {"copygear.obj", c.input, "gear.ppm", "kept.obj"};
+        EXPECT_EQ(listdir(dir.path), c.directory ? left : (std::vector<std::string>{"copygear.obj", "gear.ppm", "kept.obj"}));
     }
 }
 
-// The kernel refuses the read itself, after the open succeeded; neither
-// output file can be made under /proc either.
+// The kernel refuses the read itself, after the open succeeded: nothing is
+// written, so no output is even tried.
 TEST(Run, ReadErrorAfterOpening)
 {
     TempDir dir;
     RunResult r = run(viewer, {"-f", "/proc/self/mem", "-q"}, dir.path);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err,
-              "Error : Cannot read /proc/self/mem\n"
-              "Warning : Cannot write copy/proc/self/mem\n"
-              "Error : Cannot write /proc/self.ppm\n");
+    EXPECT_EQ(r.err, "Error : Cannot read /proc/self/mem\n");
     EXPECT_EQ(r.out, "");
 }
 

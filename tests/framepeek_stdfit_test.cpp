@@ -215,8 +215,9 @@ TEST(StdFit, PictureFillsTheFrame)
 {
     const std::string empty = [] {
         TempDir dir;
-        run(viewer, {"-q", "-wire"}, dir.path);
-        return readfile(dir / ".ppm");
+        writetext(dir / "empty.obj", "");
+        run(viewer, {"-f", "empty.obj", "-q", "-wire"}, dir.path);
+        return readfile(dir / "empty.ppm");
     }();
     for (const Fixture& f : fixturelist) {
         SCOPED_TRACE(f.name);

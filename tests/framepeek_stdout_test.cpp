@@ -48,8 +48,7 @@ TEST(Stdout, FullDeviceFailsTheRun)
          {"copygear.obj", "gear.obj", "gear.ppm"}},
         {"nothing printed, nothing lost", {"-f", "gear.obj", "-q"}, 0, "", {"copygear.obj", "gear.obj", "gear.ppm"}},
         {"input not read either", {"-f", "none.obj"}, 1,
-         "Error : Cannot read none.obj\nError : Cannot write standard output\n",
-         {"copynone.obj", "gear.obj", "none.ppm"}},
+         "Error : Cannot read none.obj\nError : Cannot write standard output\n", {"gear.obj"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
