@@ -3,6 +3,11 @@
 // discarded, the file is formatted but never written, and the store is capped
 // so that every run stays small while the refusal paths stay reachable.
 //
+// A run that ends well has its solid written once more as a binary STL file
+// (formatted, not written, like the first), so that every mesh the fuzzer
+// finds passes through both writers whether or not its command line holds
+// "-o x.stl"; the seeds with -o reach the option's scan and its refusal.
+//
 // The cap bounds the records a store holds, not the counts on the command
 // line: an empty store passes it whatever the counts, so a run of two
 // billion teeth or rings that makes no point goes through the real builder
@@ -110,7 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::cout.clear();
     output.startrun();
     try {
-        run(static_cast<int>(words.size()), argv.data());
+        // Only a whole run leaves every record of the store filled.
+        if (run(static_cast<int>(words.size()), argv.data()) == 0)
+            savesolid("fuzz.stl");
     } catch (const TraceTooLong&) {
     }
     return 0;

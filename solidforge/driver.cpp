@@ -6,23 +6,28 @@
 #include "runend.h"
 #include "settings.h"
 #include "stagetimes.h"
+#include "stlfile.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
+#include <string>
 
 namespace solidforge {
 
 namespace {
 
 // One command-line flag: a value flag names the setting its next argument
-// converts into; a switch names the bool it sets and the value it gets.
+// converts into (or, for a path, is copied into); a switch names the bool it
+// sets and the value it gets.
 struct Flag {
     const char* text;
     double* real;
     int* whole;
     bool* toggle;
     bool value;
+    std::optional<std::string>* path = nullptr;
 };
 
 // Compared in this order; only exact, case-sensitive equality matches.
@@ -44,6 +49,7 @@ const Flag flags[] = {
     {"-b", nullptr, nullptr, &base, true},
     {"-q", nullptr, nullptr, &quiet, true},
     {"-v", nullptr, nullptr, &verbose, true},
+    {"-o", nullptr, nullptr, nullptr, false, &outpath},
 };
 
 const char* const usagelines[] = {
@@ -92,6 +98,8 @@ void scan(int argc, char** argv)
                 *f.toggle = f.value;
             else if (i + 1 < argc && f.real)
                 *f.real = std::atof(argv[i + 1]);
+            else if (i + 1 < argc && f.path)
+                *f.path = argv[i + 1];
             else if (i + 1 < argc)
                 *f.whole = std::atoi(argv[i + 1]);
         }
@@ -114,6 +122,8 @@ const char* validate()
         return "Error : Check Facets, Teeth";
     if (!uppers && !lowers)
         return "Error : Upper and lower surfaces both disabled";
+    if (outpath && outpath->empty())
+        return "Error : Empty output path";
     return nullptr;
 }
 
@@ -137,8 +147,8 @@ int steps(int argc, char** argv)
         return 0;
     }
     const std::string shapename = argv[1];
-    filnam = shapename + ".obj";
     scan(argc, argv);
+    filnam = outpath.value_or(shapename + ".obj");
     if (const char* message = validate())
         return fail(message);
     if (quiet && verbose)
@@ -158,7 +168,7 @@ int steps(int argc, char** argv)
             break;
         }
         stagestart();
-        const int saved = saveobject(filnam);
+        const int saved = savesolid(filnam);
         stagestop("write");
         if (saved < 0)
             return outofmemory();
@@ -167,11 +177,10 @@ int steps(int argc, char** argv)
     return fail("Error : Unknown shape " + shapename);
 }
 
-}  // namespace
-
-int saveobject(std::string name)
+// 1, 0 or -1 as saveobject reports a write.
+int savereport(Written written)
 {
-    switch (writeobject(name, 1)) {
+    switch (written) {
     case Written::whole:
         return 1;
     case Written::nomemory:
@@ -179,6 +188,18 @@ int saveobject(std::string name)
     default:
         return 0;
     }
+}
+
+}  // namespace
+
+int saveobject(std::string name)
+{
+    return savereport(writeobject(name, 1));
+}
+
+int savesolid(const std::string& name)
+{
+    return stlname(name) ? savereport(writestl(name)) : saveobject(name);
 }
 
 int run(int argc, char** argv)

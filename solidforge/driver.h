@@ -13,4 +13,8 @@ int run(int argc, char** argv);
 // could not be had (the old file stays in both cases).
 int saveobject(std::string name);
 
+// Writes the store to `name` as a binary STL file when the name ends in
+// ".stl" (stlfile.h), else as saveobject does; reports as saveobject does.
+int savesolid(const std::string& name);
+
 }  // namespace solidforge

@@ -2,6 +2,7 @@
 // read-only from validation on. Lengths in millimetres.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace solidforge {
@@ -23,7 +24,11 @@ extern bool cap;         // false  -c   close the cylinder's top
 extern bool base;        // false  -b   close the cylinder's bottom
 extern bool verbose;     // false  -v   trace the tube and gear builders
 extern bool quiet;       // false  -q   silences nothing; only meets -v in a warning
-extern std::string filnam;  // ""  shape name + ".obj", the file written
+extern std::optional<std::string> outpath;  // none  -o  the file written instead of
+                                            //   <shape>.obj: binary STL when it ends in
+                                            //   .stl (any case), else an object file;
+                                            //   an empty path is refused
+extern std::string filnam;  // ""  the file written: outpath, else shape name + ".obj"
 
 // Puts every setting back to its initial value above and empties the mesh
 // store: for tests and fuzzers that run the generator more than once in one

@@ -79,6 +79,7 @@ struct Case {
     const char* name;
     bool viewer;  // framepeek on a big gear, else solidforge making one
     int sig;
+    const char* output = "gear.obj";  // solidforge's file, by -o where it is another
 };
 
 const std::vector<std::string> biggear = {"gear", "-w", "200", "-d", "200", "-h", "50",
@@ -94,6 +95,7 @@ TEST(WriterSignals, StoppedWhileWritingLeavesTheFolderAsItWas)
     const Case cases[] = {
         {"solidforge, SIGTERM", false, SIGTERM},
         {"solidforge, SIGINT", false, SIGINT},
+        {"solidforge's STL file, SIGTERM", false, SIGTERM, "g.stl"},
         {"framepeek's copy, SIGTERM", true, SIGTERM},
         {"framepeek's copy, SIGINT", true, SIGINT},
     };
@@ -107,14 +109,17 @@ TEST(WriterSignals, StoppedWhileWritingLeavesTheFolderAsItWas)
             writetext(dir / "gear.ppm", "P6\n1 1\n255\nabc");
             before = {"copygear.obj", "gear.obj", "gear.ppm"};
         } else {
-            writetext(dir / "gear.obj", "v 1 2 3\n");
-            before = {"gear.obj"};
+            writetext(dir / c.output, "v 1 2 3\n");
+            before = {c.output};
         }
         std::vector<std::string> texts;
         for (const std::string& name : before)
             texts.push_back(readfile(dir / name));
+        std::vector<std::string> made = biggear;
+        if (std::string(c.output) != "gear.obj")
+            made.insert(made.end(), {"-o", c.output});
         const pid_t pid = c.viewer ? start(framepeek, {"-f", "gear.obj", "-wire"}, dir.path)
-                                   : start(solidforge, biggear, dir.path);
+                                   : start(solidforge, made, dir.path);
         const std::string input = c.viewer ? dir / "gear.obj" : "";
         ASSERT_EQ(interrupt(pid, dir.path, input, c.sig), 128 + c.sig);
         EXPECT_EQ(listdir(dir.path), before);

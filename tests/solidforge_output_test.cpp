@@ -123,6 +123,7 @@ TEST(Output, MemoryRunningOutAnywhere)
     const Case cases[] = {
         {"gear", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-s", "8"}, 0, false},
         {"closed cylinder", {"cylinder", "-w", "40", "-d", "40", "-h", "10", "-fh", "8", "-fv", "2", "-b", "-c"}, 0, false},
+        {"gear as an STL file", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-s", "8", "-o", "g.stl"}, 0, false},
         {"file name taken by a folder", {"sphere", "-w", "40", "-d", "40", "-h", "10", "-fh", "8", "-fv", "4"}, 1, true},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,419 @@
+// solidforge's -o with a name ending in .stl: the binary STL file decoded
+// here and held against the object file of the same solid (face counts,
+// corners, normals from the winding) and against the store it was written
+// from, bit for bit; which names give which file; and a write that fails.
+#include "driver.h"
+#include "freshrun.h"
+#include "mesh.h"
+#include "settings.h"
+#include "stlfile.h"
+#include "testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+const std::string program = SOLIDFORGE_BIN;
+
+using Point = std::array<double, 3>;
+
+struct StlFace {
+    std::array<float, 3> normal;
+    std::array<std::array<float, 3>, 3> corners;
+    uint16_t attribute;
+};
+
+struct StlFile {
+    std::string header;  // all 80 bytes
+    uint32_t count = 0;
+    std::vector<StlFace> faces;
+};
+
+uint32_t word(const std::string& bytes, size_t at)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+float real(const std::string& bytes, size_t at)
+{
+    return std::bit_cast<float>(word(bytes, at));
+}
+
+// The file as a reader takes it, little-endian whatever the host; a size
+// that does not match the count fails the test.
+StlFile decodestl(const std::string& bytes)
+{
+    StlFile stl;
+    EXPECT_GE(bytes.size(), 84u);
+    if (bytes.size() < 84)
+        return stl;
+    stl.header = bytes.substr(0, 80);
+    stl.count = word(bytes, 80);
+    EXPECT_EQ(bytes.size(), 84 + 50 * size_t{stl.count});
+    for (size_t at = 84; at + 50 <= bytes.size(); at += 50) {
+        StlFace f;
+        for (int k = 0; k < 3; ++k)
+            f.normal[k] = real(bytes, at + 4 * k);
+        for (int c = 0; c < 3; ++c)
+            for (int k = 0; k < 3; ++k)
+                f.corners[c][k] = real(bytes, at + 12 + 12 * c + 4 * k);
+        f.attribute = uint16_t(uint8_t(bytes[at + 48]) | uint8_t(bytes[at + 49]) << 8);
+        stl.faces.push_back(f);
+    }
+    return stl;
+}
+
+struct ObjMesh {
+    std::vector<Point> points;
+    std::vector<std::array<int, 3>> faces;  // 1-based, as in the file
+};
+
+ObjMesh readobj(const std::string& text)
+{
+    ObjMesh mesh;
+    std::istringstream in(text);
+    std::string kind;
+    while (in >> kind) {
+        if (kind == "v") {
+            std::string x, y, z;
+            in >> x >> y >> z;
+            mesh.points.push_back({std::strtod(x.c_str(), nullptr), std::strtod(y.c_str(), nullptr),
+                                   std::strtod(z.c_str(), nullptr)});
+        } else {
+            int a, b, c;
+            in >> a >> b >> c;
+            mesh.faces.push_back({a, b, c});
+        }
+    }
+    return mesh;
+}
+
+Point cross(const Point& a, const Point& b, const Point& c)
+{
+    const Point u = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+}
+
+double length(const Point& p)
+{
+    return std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+}
+
+std::string expectedheader()
+{
+    std::string header(solidforge::stlheader);
+    header.resize(80, '\0');
+    return header;
+}
+
+bool zero(const std::array<float, 3>& n)
+{
+    return std::bit_cast<uint32_t>(n[0]) == 0 && std::bit_cast<uint32_t>(n[1]) == 0 &&
+           std::bit_cast<uint32_t>(n[2]) == 0;
+}
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more)
+{
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+const std::vector<std::string> demogear = {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-s", "8"};
+
+// The file a run of `args` leaves in an empty folder, by the name it is
+// given there.
+std::string madefile(const std::vector<std::string>& args, const std::string& name)
+{
+    TempDir dir;
+    EXPECT_EQ(run(program, args, dir.path).status, 0);
+    return readfile(dir / name);
+}
+
+}  // namespace
+
+// Each shape and variant written both ways from the same command line: the
+// STL has the object file's faces in its order, each corner the object
+// file's point to the six digits that file keeps, and each normal a unit
+// vector along the winding of the object file's face, or (0, 0, 0) exactly
+// where that face has no area.
+TEST(Stl, FacesOfTheObjectFileOfTheSameSolid)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool noarea;  // the solid has faces of no area
+    };
+    const Case cases[] = {
+        {"sphere", {"sphere", "-w", "30", "-d", "20", "-h", "7.753", "-fh", "7", "-fv", "12"}, false},
+        {"open cylinder", {"cylinder", "-w", "82.576", "-d", "68.23", "-h", "7.753", "-fh", "13", "-fv", "4"}, false},
+        {"closed inverted cylinder", {"cylinder", "-w", "30", "-d", "20", "-h", "30", "-fh", "9", "-fv", "5", "-b", "-c", "-i"}, false},
+        {"tube", {"tube", "-w", "40", "-d", "20", "-h", "10", "-fh", "11", "-fv", "3", "-s", "5"}, false},
+        {"turned inverted tube", {"tube", "-w", "30", "-d", "20", "-h", "7.753", "-fh", "11", "-fv", "3", "-s", "5", "-sp", "-1", "-sr", "0.37", "-i"}, false},
+        {"gear", demogear, false},
+        {"splined inverted gear", {"gear", "-w", "52.3", "-d", "47.9", "-h", "7.753", "-t", "11", "-fv", "7", "-s", "6.5", "-sp", "1", "-sr", "0.37", "-i"}, false},
+        // Without -s the bore wall shrinks to the axis: its faces have no area.
+        {"gear without a bore", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        RunResult stlrun = run(program, with(c.args, {"-o", "solid.stl"}), dir.path);
+        RunResult objrun = run(program, with(c.args, {"-o", "solid.obj"}), dir.path);
+        ASSERT_EQ(stlrun.status, 0);
+        ASSERT_EQ(objrun.status, 0);
+        EXPECT_EQ(stlrun.out, objrun.out);
+        EXPECT_EQ(stlrun.err, "");
+        EXPECT_EQ(listdir(dir.path), (std::vector<std::string>{"solid.obj", "solid.stl"}));
+        const StlFile stl = decodestl(readfile(dir / "solid.stl"));
+        const ObjMesh obj = readobj(readfile(dir / "solid.obj"));
+        EXPECT_EQ(stl.header, expectedheader());
+        ASSERT_EQ(stl.count, obj.faces.size());
+        ASSERT_EQ(stl.faces.size(), obj.faces.size());
+        size_t noarea = 0;
+        for (size_t i = 0; i < obj.faces.size(); ++i) {
+            SCOPED_TRACE("face " + std::to_string(i));
+            const StlFace& f = stl.faces[i];
+            Point corners[3];
+            for (int k = 0; k < 3; ++k) {
+                corners[k] = obj.points.at(obj.faces[i][k] - 1);
+                for (int j = 0; j < 3; ++j) {
+                    const double printed = corners[k][j], stored = f.corners[k][j];
+                    EXPECT_LE(std::abs(stored - printed), 1e-5 * std::abs(printed) + 1e-30)
+                        << "corner " << k << " axis " << j;
+                }
+            }
+            EXPECT_EQ(f.attribute, 0);
+            const Point n = cross(corners[0], corners[1], corners[2]);
+            if (length(n) == 0) {
+                EXPECT_TRUE(zero(f.normal));
+                ++noarea;
+                continue;
+            }
+            const Point unit = {f.normal[0], f.normal[1], f.normal[2]};
+            EXPECT_NEAR(length(unit), 1.0, 1e-6);
+            const double along = (unit[0] * n[0] + unit[1] * n[1] + unit[2] * n[2]) / length(n);
+            EXPECT_GT(along, 0.9999);
+        }
+        EXPECT_EQ(noarea > 0, c.noarea) << noarea << " faces of no area";
+    }
+}
+
+// -i swaps the second and third corner of every face of the cylinder and
+// keeps its points: every normal turns round exactly (x - x is +0 either
+// way round, so a zero component is compared as a value, not by its bits).
+TEST(Stl, InvertedCylinderTurnsEveryNormal)
+{
+    const std::vector<std::string> args = {"cylinder", "-w", "30", "-d", "20", "-h", "30", "-fh", "9", "-fv", "5", "-b", "-c",
+                                           "-o", "c.stl"};
+    const StlFile plain = decodestl(madefile(args, "c.stl"));
+    const StlFile inverted = decodestl(madefile(with(args, {"-i"}), "c.stl"));
+    ASSERT_EQ(plain.faces.size(), 108u);
+    ASSERT_EQ(inverted.faces.size(), plain.faces.size());
+    for (size_t i = 0; i < plain.faces.size(); ++i) {
+        SCOPED_TRACE("face " + std::to_string(i));
+        const StlFace &p = plain.faces[i], &q = inverted.faces[i];
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(q.normal[k], -p.normal[k]);
+        EXPECT_EQ(q.corners[0], p.corners[0]);
+        EXPECT_EQ(q.corners[1], p.corners[2]);
+        EXPECT_EQ(q.corners[2], p.corners[1]);
+    }
+}
+
+// An empty mesh: the header and a count of 0, nothing more.
+TEST(Stl, EmptyMeshIsHeaderAndCountAlone)
+{
+    const std::string bytes = madefile({"tube", "-w", "40", "-d", "40", "-h", "10", "-t", "1", "-fv", "2", "-o", "t.stl"}, "t.stl");
+    EXPECT_EQ(bytes, expectedheader() + std::string(4, '\0'));
+}
+
+// Which names give an STL file: those ending in .stl in any letter case.
+// The others give the object file a run without -o writes, byte for byte.
+TEST(Stl, NamesThatGiveAnStlFile)
+{
+    struct Case {
+        const char* path;
+        bool stl;
+    };
+    const Case cases[] = {
+        {"g.stl", true},       {"G.STL", true},       {"g.Stl", true},       {"part/g.stl", true},
+        {".stl", true},        {"g.stl.stl", true},   {"g.obj", false},      {"g.stl.obj", false},
+        {"g.stlx", false},     {"gstl", false},       {"g.st", false},       {"stl", false},
+        {"g.stl ", false},     {"g", false},          {"part/gear.obj", false},
+    };
+    const std::string obj = madefile(demogear, "gear.obj");
+    const std::string stl = madefile(with(demogear, {"-o", "g.stl"}), "g.stl");
+    ASSERT_EQ(decodestl(stl).count, 240u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        TempDir dir;
+        ASSERT_EQ(mkdir((dir / "part").c_str(), 0755), 0);
+        RunResult r = run(program, with(demogear, {"-o", c.path}), dir.path);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "120 points 240 faces 40,40,10, lead 1\n");
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(readfile(dir / c.path) == (c.stl ? stl : obj));
+        EXPECT_FALSE(exists(dir / "gear.obj"));
+    }
+}
+
+// -o is scanned like the other value flags: the last one wins, one standing
+// last is ignored, and its value is scanned as a flag too.
+TEST(Stl, OptionScannedLikeTheOthers)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> more;
+        std::string file;                  // the one file the run leaves
+        std::vector<std::string> sameas;   // the run whose gear.obj it equals, or {} for g.stl
+    };
+    const Case cases[] = {
+        {"last -o wins", {"-o", "g.stl", "-o", "h.obj"}, "h.obj", demogear},
+        {"last -o wins, an STL", {"-o", "h.obj", "-o", "g.stl"}, "g.stl", {}},
+        {"-o standing last", {"-o"}, "gear.obj", demogear},
+        {"a value spelled like a flag", {"-o", "-i"}, "-i", with(demogear, {"-i"})},
+    };
+    const std::string stl = madefile(with(demogear, {"-o", "g.stl"}), "g.stl");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        RunResult r = run(program, with(demogear, c.more), dir.path);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(listdir(dir.path), std::vector<std::string>{c.file});
+        const std::string want = c.sameas.empty() ? stl : madefile(c.sameas, "gear.obj");
+        EXPECT_TRUE(readfile(dir / c.file) == want);
+    }
+}
+
+// An empty path is refused before anything is built; the earlier checks
+// still come first.
+TEST(Stl, EmptyPathRefused)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"empty path", with(demogear, {"-o", ""}), "Error : Empty output path\n"},
+        {"empty path last", with(demogear, {"-o", "g.stl", "-o", ""}), "Error : Empty output path\n"},
+        {"dimensions first", {"gear", "-w", "0", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-o", ""},
+         "Error : Check dimensions\n"},
+        {"halves first", with(demogear, {"-o", "", "-up", "-dn"}), "Error : Upper and lower surfaces both disabled\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writetext(dir / "gear.obj", "v 1 2 3\n");
+        RunResult r = run(program, c.args, dir.path);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"gear.obj"});
+        EXPECT_EQ(readfile(dir / "gear.obj"), "v 1 2 3\n");
+    }
+}
+
+// An STL file stands where the new one goes: replaced whole, with the mode
+// of a plainly created file, or, when the new one cannot be written, left
+// as it was with nothing beside it.
+TEST(Stl, ReplacedWholeOrNotAtAll)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+        long long filesize;  // room on the disk, -1 for no limit
+        bool written;
+    };
+    const std::string made = madefile(with(demogear, {"-o", "g.stl"}), "g.stl");
+    const long long size = static_cast<long long>(made.size());
+    const Case cases[] = {
+        {"replaced", "g.stl", -1, true},
+        {"disk full at the header", "g.stl", 40, false},
+        {"disk full a byte short", "g.stl", size - 1, false},
+        {"just fits", "g.stl", size, true},
+        {"no such folder", "none/g.stl", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string old = std::string(5000000, 'x');
+        writetext(dir / "g.stl", old);
+        ASSERT_EQ(chmod((dir / "g.stl").c_str(), 0600), 0);
+        RunResult r = run(program, with(demogear, {"-o", c.path}), dir.path, {.filesize = c.filesize});
+        EXPECT_EQ(r.status, c.written ? 0 : 1);
+        EXPECT_EQ(r.out, "120 points 240 faces 40,40,10, lead 1\n");
+        EXPECT_EQ(r.err, c.written ? "" : "Error : Cannot write " + c.path + "\n");
+        EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"g.stl"});
+        EXPECT_TRUE(readfile(dir / "g.stl") == (c.written ? made : old));
+        mode_t mask = umask(0);
+        umask(mask);
+        EXPECT_EQ(filemode(dir / "g.stl"), c.written ? 0666u & ~mask : 0600u);
+    }
+}
+
+// A folder by the name: it stays, empty, and the run fails.
+TEST(Stl, FolderStandingWhereTheFileGoes)
+{
+    TempDir dir;
+    ASSERT_EQ(mkdir((dir / "g.stl").c_str(), 0755), 0);
+    RunResult r = run(program, with(demogear, {"-o", "g.stl"}), dir.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error : Cannot write g.stl\n");
+    EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"g.stl"});
+    EXPECT_TRUE(listdir(dir / "g.stl").empty());
+}
+
+using StlRecords = FreshRun<solidforge::restart>;
+
+// In-process, with the store still there after the run: every corner is
+// its stored double rounded once to a float, and every normal the unit
+// vector (b - a) x (c - a) / |(b - a) x (c - a)| worked out in double and
+// rounded once; so none of the object file's six-digit rounding enters.
+TEST_F(StlRecords, CornersAndNormalsFromTheStoreBitForBit)
+{
+    TempDir dir;
+    const std::string path = dir / "g.stl";
+    std::vector<std::string> words = {"solidforge", "gear", "-w", "52.3", "-d", "47.9", "-h", "7.753", "-t", "11",
+                                      "-fv", "7", "-sp", "1", "-sr", "0.37", "-o", path};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ASSERT_EQ(solidforge::run(static_cast<int>(words.size()), argv.data()), 0);
+    const StlFile stl = decodestl(readfile(path));
+    ASSERT_EQ(stl.count, static_cast<uint32_t>(faces));
+    ASSERT_GT(faces, 0);
+    auto bits = [](double v) { return std::bit_cast<uint32_t>(static_cast<float>(v)); };
+    int noarea = 0;
+    for (int i = 0; i < faces; ++i) {
+        SCOPED_TRACE("face " + std::to_string(i));
+        const Vertex* corner[3] = {&vert[face[i].a], &vert[face[i].b], &vert[face[i].c]};
+        const StlFace& f = stl.faces[static_cast<size_t>(i)];
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(std::bit_cast<uint32_t>(f.corners[k][0]), bits(corner[k]->x));
+            EXPECT_EQ(std::bit_cast<uint32_t>(f.corners[k][1]), bits(corner[k]->y));
+            EXPECT_EQ(std::bit_cast<uint32_t>(f.corners[k][2]), bits(corner[k]->z));
+        }
+        const Point n = cross({corner[0]->x, corner[0]->y, corner[0]->z}, {corner[1]->x, corner[1]->y, corner[1]->z},
+                              {corner[2]->x, corner[2]->y, corner[2]->z});
+        const double len = length(n);
+        noarea += len == 0;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(std::bit_cast<uint32_t>(f.normal[k]), len == 0 ? 0u : bits(n[k] / len));
+    }
+    // The bore shrinks to the axis (no -s), so some faces have no area.
+    EXPECT_GT(noarea, 0);
+}
