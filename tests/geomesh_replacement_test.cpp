@@ -9,7 +9,8 @@
 // Each case is written by a forked child as the user the case names. Run as
 // root, the suite makes its ordinary user uid 65534 with the groups 65534
 // and 100; run as anyone else, the ordinary user is that user, and the cases
-// that need root are left out (the test then says so as skipped).
+// that need root (in a test of their own) are skipped.
+#include "forkedchild.h"
 #include "outfile.h"
 #include "testutil.h"
 
@@ -345,11 +346,13 @@ Outcome replace(const Identity& who, const std::string& path, int toparent, int 
 // The child tells the parent 'w' once it has written and waits for a byte
 // back, then sends 'o' and its outcome; a child refused earlier sends only
 // the latter.
-Outcome runcase(const Case& c, Folder& folder, const std::string& path)
+Outcome runchild(const Case& c, Folder& folder, const std::string& path)
 {
     int up[2], down[2];
-    if (pipe(up) != 0 || pipe(down) != 0)
-        return {Outcome::cannotbecome, errno, false};
+    if (pipe(up) != 0 || pipe(down) != 0) {
+        ADD_FAILURE() << "no pipe: " << std::strerror(errno);
+        return {};
+    }
     const pid_t pid = fork();
     if (pid == 0) {
         close(up[0]);
@@ -431,12 +434,53 @@ void checkfolder(const Case& c, const Folder& folder)
     EXPECT_EQ(st.st_gid, keepsgroup ? old->second.group : folder.writer.gid);
 }
 
+// Files of other users, and writing as root, need the suite to run as root.
+bool needsroot(const Case& c)
+{
+    return c.writer == Writer::root || c.othersfiles;
+}
+
+void runcase(const Case& c, const Route& route)
+{
+    SCOPED_TRACE(c.name + ", " + route.name);
+    TempDir top;
+    Folder folder{top / "folder", c.writer == Writer::root ? rootuser() : ordinaryuser(), {}, {}};
+    ASSERT_EQ(chmod(top.path.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(folder.path.c_str(), 0755), 0);
+    ASSERT_EQ(chown(folder.path.c_str(), folder.writer.uid, folder.writer.gid), 0);
+    outfilenamedonly = route.namedonly;
+    outfilenameseed = c.seed;
+    outfilekeep = {};
+    c.setup(folder);
+    const Outcome o = runchild(c, folder, folder / (c.via + c.target));
+    chmod(folder.path.c_str(), 0755);
+    EXPECT_EQ(o.stage, stageof(c.refused));
+    EXPECT_EQ(o.error, c.error) << std::strerror(o.error);
+    if (c.refused != Refused::atopen) {
+        EXPECT_EQ(o.unnamed, !route.namedonly);
+    }
+    checkfolder(c, folder);
+}
+
 struct Replacement : ::testing::Test {
+    void SetUp() override
+    {
+        if (inchild([] { return become(ordinaryuser()) ? 0 : 1; }) != 0)
+            GTEST_SKIP() << "cannot become uid " << ordinaryuser().uid;
+    }
     void TearDown() override
     {
         outfilenamedonly = false;
         outfilekeep = {};
         outfilenameseed = 0;
+    }
+    // Every case of the table that needs root, or every one that does not.
+    static void runcases(bool rootcases)
+    {
+        for (const Case& c : replacementcases())
+            if (needsroot(c) == rootcases)
+                for (const Route& route : routes)
+                    runcase(c, route);
     }
 };
 
@@ -444,42 +488,12 @@ struct Replacement : ::testing::Test {
 
 TEST_F(Replacement, KeepsAndRefusesAsARedirectionWould)
 {
-    const bool root = geteuid() == 0;
-    std::vector<std::string> notrun;
-    for (const Case& c : replacementcases()) {
-        if ((c.writer == Writer::root || c.othersfiles) && !root) {
-            notrun.push_back(c.name);
-            continue;
-        }
-        for (const Route& route : routes) {
-            SCOPED_TRACE(c.name + ", " + route.name);
-            TempDir top;
-            Folder folder{top / "folder", c.writer == Writer::root ? rootuser() : ordinaryuser(), {}, {}};
-            ASSERT_EQ(chmod(top.path.c_str(), 0755), 0);
-            ASSERT_EQ(mkdir(folder.path.c_str(), 0755), 0);
-            ASSERT_EQ(chown(folder.path.c_str(), folder.writer.uid, folder.writer.gid), 0);
-            outfilenamedonly = route.namedonly;
-            outfilenameseed = c.seed;
-            outfilekeep = {};
-            c.setup(folder);
-            const Outcome o = runcase(c, folder, folder / (c.via + c.target));
-            chmod(folder.path.c_str(), 0755);
-            if (o.stage == Outcome::cannotbecome) {
-                notrun.push_back(c.name + " (cannot become uid " + std::to_string(folder.writer.uid) + ")");
-                continue;
-            }
-            EXPECT_EQ(o.stage, stageof(c.refused));
-            EXPECT_EQ(o.error, c.error) << std::strerror(o.error);
-            if (c.refused != Refused::atopen) {
-                EXPECT_EQ(o.unnamed, !route.namedonly);
-            }
-            checkfolder(c, folder);
-        }
-    }
-    if (!notrun.empty()) {
-        std::string names;
-        for (const std::string& n : notrun)
-            names += "\n  " + n;
-        GTEST_SKIP() << "not run as this user:" << names;
-    }
+    runcases(false);
+}
+
+TEST_F(Replacement, RootReplacesWriteProtectedAndKeepsOwners)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to give files to other users";
+    runcases(true);
 }
