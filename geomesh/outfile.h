@@ -14,7 +14,8 @@
 //
 // What a replacement keeps and refuses, as a shell redirection would:
 // - an existing regular file that the user may not write (write access
-//   checked as for an open, so root may) is refused at outopen with EACCES;
+//   checked as an open would check it, so root may) is refused at outopen,
+//   with the errno of that check (EACCES for its mode);
 // - the new file takes the old one's permission bits (without set-user-ID,
 //   set-group-ID and sticky, as cp drops them) and, where the process may,
 //   its owner and group, else its group alone, else neither; a target that
