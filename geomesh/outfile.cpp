@@ -13,8 +13,17 @@
 
 bool outfiledryrun = false;
 bool outfilenamedonly = false;
+FileId outfilekeep;
+uint64_t outfilenameseed = 0;
 
 namespace {
+
+constexpr char tempprefix[] = ".part.";
+constexpr size_t prefixlen = sizeof tempprefix - 1;
+constexpr size_t randomlen = 6;
+// 62^6 names: a hundred taken in a row means something other than chance is
+// at work, and the write is given up.
+constexpr unsigned nameattempts = 100;
 
 // The folder part of `path`: "." for a bare name, "/" for a name at the root.
 void folderof(const char* path, char (&dir)[PATH_MAX])
@@ -32,6 +41,46 @@ void folderof(const char* path, char (&dir)[PATH_MAX])
 void procname(int fd, char (&name)[32])
 {
     std::snprintf(name, sizeof name, "/proc/self/fd/%d", fd);
+}
+
+bool sameid(const FileId& id, const struct stat& st)
+{
+    return id.set && id.dev == st.st_dev && id.ino == st.st_ino;
+}
+
+// True, with errno EPERM, when `path` names the file no output may replace.
+bool guarded(const char* path)
+{
+    struct stat st;
+    if (!outfilekeep.set || ::lstat(path, &st) != 0 || !sameid(outfilekeep, st))
+        return false;
+    errno = EPERM;
+    return true;
+}
+
+// Refuses what a shell redirection would refuse, and notes the mode and
+// owner the new file is to take. Only the last part of the name is looked
+// at without following it: a symbolic link there is replaced, not written
+// through, so neither its target's permission nor its mode counts. A name
+// that cannot be looked at is left for the open to refuse.
+bool mayreplace(OutFile& out)
+{
+    struct stat st;
+    if (::lstat(out.path, &st) != 0)
+        return true;
+    if (sameid(outfilekeep, st)) {
+        errno = EPERM;
+        return false;
+    }
+    if (!S_ISREG(st.st_mode))
+        return true;
+    if (::faccessat(AT_FDCWD, out.path, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    out.old.found = true;
+    out.old.mode = st.st_mode & 0777;
+    out.old.owner = st.st_uid;
+    out.old.group = st.st_gid;
+    return true;
 }
 
 // Linking an unnamed file goes through /proc, so without it the named route
@@ -55,40 +104,79 @@ bool openunnamed(OutFile& out)
     return true;
 }
 
-bool opennamed(OutFile& out)
+// Neighbouring inputs give unrelated outputs (splitmix64's finaliser).
+uint64_t mixbits(uint64_t x)
 {
-    const int n = std::snprintf(out.temp, sizeof out.temp, "%s.XXXXXX", out.path);
-    if (n < 0 || static_cast<size_t>(n) >= sizeof out.temp) {
-        out.temp[0] = '\0';
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+// Where one file's run of candidate names starts: different from file to
+// file and from run to run, unless a test fixes it.
+uint64_t namestart()
+{
+    if (outfilenameseed != 0)
+        return outfilenameseed;
+    static uint64_t files = 0;
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return (uint64_t(getpid()) << 32) ^ uint64_t(now.tv_nsec) ^ (uint64_t(now.tv_sec) << 20) ^
+           (++files << 52);
+}
+
+// The target's folder (all of `path` up to its last slash), ".part." and six
+// letters and digits drawn from `start` and `attempt`: the name's length
+// does not depend on the target's own name.
+bool tempname(OutFile& out, uint64_t start, unsigned attempt)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const char* slash = std::strrchr(out.path, '/');
+    const size_t folder = slash ? static_cast<size_t>(slash - out.path) + 1 : 0;
+    if (folder + prefixlen + randomlen >= sizeof out.temp) {
         errno = ENAMETOOLONG;
         return false;
     }
-    HeldSignals held;
-    holdsignals(held);
-    out.fd = mkstemp(out.temp);
-    if (out.fd >= 0)
-        out.kept = keeptempname(out.temp);
-    else
-        out.temp[0] = '\0';
-    releasesignals(held);
-    return out.fd >= 0;
+    std::memcpy(out.temp, out.path, folder);
+    std::memcpy(out.temp + folder, tempprefix, prefixlen);
+    char* const tail = out.temp + folder + prefixlen;
+    uint64_t x = mixbits(start + attempt);
+    for (size_t i = 0; i < randomlen; ++i, x /= 62)
+        tail[i] = letters[x % 62];
+    tail[randomlen] = '\0';
+    return true;
 }
 
-// `path` and six characters that differ from attempt to attempt and from
-// run to run, as mkstemp makes them.
-bool uniquename(OutFile& out, unsigned attempt)
+// Tries `create` on one candidate name after another until it succeeds or
+// fails for another reason than the name being taken. On failure no name is
+// left in out.temp.
+template <class Create>
+bool trynames(OutFile& out, Create create)
 {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    uint64_t x = (uint64_t(getpid()) << 32) ^ uint64_t(now.tv_nsec) ^ (uint64_t(now.tv_sec) << 20);
-    x = (x + attempt) * 0x9e3779b97f4a7c15ull;
-    char tail[7];
-    for (int i = 0; i < 6; ++i, x /= 62)
-        tail[i] = letters[x % 62];
-    tail[6] = '\0';
-    const int n = std::snprintf(out.temp, sizeof out.temp, "%s.%s", out.path, tail);
-    return n > 0 && static_cast<size_t>(n) < sizeof out.temp;
+    const uint64_t start = namestart();
+    for (unsigned attempt = 0; attempt < nameattempts && tempname(out, start, attempt); ++attempt) {
+        if (create(out.temp))
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    out.temp[0] = '\0';
+    return false;
+}
+
+bool opennamed(OutFile& out)
+{
+    HeldSignals held;
+    holdsignals(held);
+    const bool made = trynames(out, [&out](const char* name) {
+        out.fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        return out.fd >= 0;
+    });
+    if (made)
+        out.kept = keeptempname(out.temp);
+    releasesignals(held);
+    return made;
 }
 
 // Gives the unnamed file a unique name beside the target: linkat cannot
@@ -97,14 +185,9 @@ bool linkunnamed(OutFile& out)
 {
     char proc[32];
     procname(out.fd, proc);
-    for (unsigned attempt = 0; attempt < 100 && uniquename(out, attempt); ++attempt) {
-        if (::linkat(AT_FDCWD, proc, AT_FDCWD, out.temp, AT_SYMLINK_FOLLOW) == 0)
-            return true;
-        if (errno != EEXIST)
-            break;
-    }
-    out.temp[0] = '\0';
-    return false;
+    return trynames(out, [&proc](const char* name) {
+        return ::linkat(AT_FDCWD, proc, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
+    });
 }
 
 // umask can only be read by setting it; the programs are single-threaded, so
@@ -114,6 +197,27 @@ mode_t plainmode()
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+}
+
+// The old file's owner and group where the process may give them, else its
+// group alone (an ordinary user may give a group of their own). Neither is
+// an error: the file then belongs to the writer, as a new one would.
+bool keepowner(const OutFile& out)
+{
+    return ::fchown(out.fd, out.old.owner, out.old.group) == 0 ||
+           ::fchown(out.fd, static_cast<uid_t>(-1), out.old.group) == 0;
+}
+
+// Before the new file gets a name: a private file is never visible under a
+// wider mode. The owner goes first, since a change of owner may clear mode
+// bits. An unnamed file without an old one was created with the plain mode
+// already (open applies the umask); a named one was created 0600.
+bool givemode(const OutFile& out)
+{
+    if (!out.old.found)
+        return out.unnamed || ::fchmod(out.fd, plainmode()) == 0;
+    keepowner(out);
+    return ::fchmod(out.fd, out.old.mode) == 0;
 }
 
 // With the signals held: the name is gone or renamed, so no handler may
@@ -136,7 +240,7 @@ bool outopen(OutFile& out, const std::string& path)
     std::memcpy(out.path, path.c_str(), path.size() + 1);
     if (outfiledryrun)
         return true;
-    return (!outfilenamedonly && openunnamed(out)) || opennamed(out);
+    return mayreplace(out) && ((!outfilenamedonly && openunnamed(out)) || opennamed(out));
 }
 
 bool outwrite(OutFile& out, const char* data, size_t len)
@@ -155,19 +259,19 @@ bool outwrite(OutFile& out, const char* data, size_t len)
     return true;
 }
 
-// An unnamed file was created with the plain mode already (open applies the
-// umask); a named one was created 0600 and gets it here.
+// The guarded file is looked for once more just before the rename, since it
+// may have been moved to the target's name while the new file was written.
 bool outcommit(OutFile& out)
 {
     if (outfiledryrun)
         return true;
-    bool ok = out.unnamed || fchmod(out.fd, plainmode()) == 0;
+    bool ok = givemode(out);
     HeldSignals held;
     holdsignals(held);
     ok = ok && (!out.unnamed || linkunnamed(out));
     ok = (::close(out.fd) == 0) && ok;
     out.fd = -1;
-    ok = ok && std::rename(out.temp, out.path) == 0;
+    ok = ok && !guarded(out.path) && std::rename(out.temp, out.path) == 0;
     if (!ok && out.temp[0] != '\0')
         ::unlink(out.temp);
     forgettemp(out);

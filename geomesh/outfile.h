@@ -8,43 +8,91 @@
 // At the end it is linked under a unique name beside the target and renamed
 // over it, with the ending signals held back for those two steps. Where the
 // file system refuses unnamed files, a uniquely named one (mode 0600) stands
-// in, and SIGINT, SIGTERM, SIGHUP and SIGPIPE remove it before they end the
-// run (tempnames.h).
+// in, and every signal that would end the run removes it first
+// (tempnames.h). Either temporary name is the target's folder, ".part." and
+// six random characters, so that a target name of any valid length has room.
+//
+// What a replacement keeps and refuses, as a shell redirection would:
+// - an existing regular file that the user may not write (write access
+//   checked as an open would check it, so root may) is refused at outopen,
+//   with the errno of that check (EACCES for its mode);
+// - the new file takes the old one's permission bits (without set-user-ID,
+//   set-group-ID and sticky, as cp drops them) and, where the process may,
+//   its owner and group, else its group alone, else neither; a target that
+//   was not a regular file gets the mode of a plainly created file (0666
+//   less the umask);
+// - a symbolic link of the target's name is replaced, never followed, and a
+//   hard link to the old file keeps the old contents (the rename only moves
+//   names);
+// - a writable file in a folder the user may not write is refused: the new
+//   file has to be made in that folder.
 //
 // Nothing here throws or allocates.
 #pragma once
 
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <sys/types.h>
 
-// Switches for the fuzzers and tests, both false in the programs:
-// outfiledryrun: the functions below go through their steps without
-//   touching the file system and report success, so that the writers run
-//   at full speed without leaving files behind.
-// outfilenamedonly: every file is written under a temporary name, as on a
-//   file system that refuses unnamed files, so that tests reach that route.
+// One file, as lstat names it.
+struct FileId {
+    bool set = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+// Switches, each listed with its value in the programs:
+// outfiledryrun      false  the functions below go through their steps
+//   without touching the file system and report success, so that the fuzzers
+//   run the writers at full speed without leaving files behind.
+// outfilenamedonly   false  every file is written under a temporary name, as
+//   on a file system that refuses unnamed files, so that tests reach that
+//   route.
+// outfilekeep        unset  a file that no output may replace: framepeek's
+//   input, so that neither its picture nor its copy can overwrite what it
+//   reads. A target that names it (the same device and inode, through any
+//   folders and links before its last part) is refused at outopen, and again
+//   just before the rename, with EPERM; unset in solidforge.
+// outfilenameseed    0      0: the temporary names are drawn from the clock
+//   and the process id; any other value: they follow from it alone, the same
+//   in every run, so that a test can put a file in the first one's way.
 extern bool outfiledryrun;
 extern bool outfilenamedonly;
+extern FileId outfilekeep;
+extern uint64_t outfilenameseed;
+
+// The regular file that stood at the target's name when the new file was
+// opened, whose mode and owner the new file takes.
+struct OldFile {
+    bool found = false;
+    mode_t mode = 0;  // permission bits only
+    uid_t owner = 0;
+    gid_t group = 0;
+};
 
 struct OutFile {
     int fd = -1;
     bool unnamed = false;        // opened with O_TMPFILE; no name until outcommit
     int kept = -1;               // place of the temporary name among those a signal removes
+    OldFile old;
     char path[PATH_MAX] = {};    // the file to be replaced
     char temp[PATH_MAX] = {};    // the temporary name beside it, "" while there is none
 };
 
-// Creates the new file for `path`. False when it cannot be created.
+// Creates the new file for `path`. False, with errno set, when it cannot be
+// created or the target may not be replaced (see above).
 bool outopen(OutFile& out, const std::string& path);
 
 // Writes all `len` bytes, retrying short writes. False on any failure (a full
-// disk or a file-size limit included); the caller then calls outabort.
+// disk, a file-size limit with SIGXFSZ ignored, EPIPE included); the caller
+// then calls outabort.
 bool outwrite(OutFile& out, const char* data, size_t len);
 
-// Closes the new file, with the mode of a plainly created file (0666 less
-// the umask), and puts it in place of `path`. On failure nothing of it is
-// left and false is returned.
+// Closes the new file, gives it its mode and owner (see above), and puts it
+// in place of `path`. On failure nothing of it is left and false is
+// returned.
 bool outcommit(OutFile& out);
 
 // Closes and removes the new file; `path` is left as it was.

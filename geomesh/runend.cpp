@@ -1,7 +1,24 @@
 #include "runend.h"
 
+#include <csignal>
 #include <iostream>
 #include <new>
+
+namespace {
+
+// A signal already ignored or handled (a fuzzer's SIGXFSZ handler) stays so.
+void ignoreunlesshandled(int sig)
+{
+    struct sigaction now;
+    if (sigaction(sig, nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO) || now.sa_handler != SIG_DFL)
+        return;
+    struct sigaction ignored = {};
+    ignored.sa_handler = SIG_IGN;
+    sigemptyset(&ignored.sa_mask);
+    sigaction(sig, &ignored, nullptr);
+}
+
+}  // namespace
 
 int fail(std::string_view message)
 {
@@ -16,6 +33,8 @@ int outofmemory()
 
 int endedrun(int (*steps)(int, char**), int argc, char** argv)
 {
+    ignoreunlesshandled(SIGPIPE);
+    ignoreunlesshandled(SIGXFSZ);
     int status;
     try {
         status = steps(argc, argv);

@@ -19,4 +19,11 @@ int outofmemory();
 // disk or a closed pipe only marks the stream), and a run whose lines were
 // lost must not end as a success: then "Error : Cannot write standard
 // output" and status 1, whatever the steps returned.
+//
+// Before the steps, SIGPIPE and SIGXFSZ are ignored, unless whoever started
+// the program handles them: a closed pipe on standard output then fails
+// the line's write (EPIPE) instead of killing the run before its files are
+// written, and a file-size limit fails the file's write (EFBIG), which ends
+// in "Error : Cannot write NAME" with the old file intact. Nothing is put
+// back: the process ends after the run.
 int endedrun(int (*steps)(int, char**), int argc, char** argv);

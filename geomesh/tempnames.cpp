@@ -7,8 +7,10 @@
 
 namespace {
 
-constexpr int cleanupsignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
-constexpr int nsignals = sizeof cleanupsignals / sizeof cleanupsignals[0];
+constexpr int endingsignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
+                                 SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
+                                 SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                 SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
 
 // Written only while the signals are held; read by the handler.
 struct KeptName {
@@ -22,8 +24,22 @@ constexpr int places = 4;
 KeptName kept[places];
 int inuse = 0;
 
-struct sigaction previous[nsignals];
-bool installed[nsignals];
+// By signal number: what stood before the handler, and whether it is ours.
+struct sigaction previous[NSIG];
+bool installed[NSIG];
+
+// The fixed ones and SIGRTMIN to SIGRTMAX, which the C library tells only
+// while the program runs.
+sigset_t signalset()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : endingsignals)
+        sigaddset(&set, sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        sigaddset(&set, sig);
+    return set;
+}
 
 void removeandreraise(int sig)
 {
@@ -36,18 +52,10 @@ void removeandreraise(int sig)
     sigemptyset(&plain.sa_mask);
     sigaction(sig, &plain, nullptr);
     // Blocked while this handler runs: it is delivered, with its default
-    // action, as soon as the handler returns.
+    // action, as soon as the handler returns. A fault that the returning
+    // code would meet again ends the run the same way.
     raise(sig);
     errno = saved;
-}
-
-sigset_t signalset()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : cleanupsignals)
-        sigaddset(&set, sig);
-    return set;
 }
 
 void installhandlers()
@@ -56,19 +64,21 @@ void installhandlers()
     ours.sa_handler = removeandreraise;
     ours.sa_mask = signalset();
     ours.sa_flags = SA_RESTART;
-    for (int i = 0; i < nsignals; ++i) {
-        sigaction(cleanupsignals[i], nullptr, &previous[i]);
-        const bool plain = !(previous[i].sa_flags & SA_SIGINFO) && previous[i].sa_handler == SIG_DFL;
-        installed[i] = plain && sigaction(cleanupsignals[i], &ours, nullptr) == 0;
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sigismember(&ours.sa_mask, sig) != 1)
+            continue;
+        sigaction(sig, nullptr, &previous[sig]);
+        const bool plain = !(previous[sig].sa_flags & SA_SIGINFO) && previous[sig].sa_handler == SIG_DFL;
+        installed[sig] = plain && sigaction(sig, &ours, nullptr) == 0;
     }
 }
 
 void restorehandlers()
 {
-    for (int i = 0; i < nsignals; ++i) {
-        if (installed[i])
-            sigaction(cleanupsignals[i], &previous[i], nullptr);
-        installed[i] = false;
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (installed[sig])
+            sigaction(sig, &previous[sig], nullptr);
+        installed[sig] = false;
     }
 }
 

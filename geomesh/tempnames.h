@@ -1,7 +1,21 @@
 // Named temporary files that a signal must not leave behind. While a name is
-// kept here, SIGINT, SIGTERM, SIGHUP and SIGPIPE first remove the file and
-// then end the program as they would have without the handler. A signal
-// the program ignores, or handles itself, is left as it is.
+// kept here, every signal that would end the program and that a handler can
+// catch first removes the file and then ends the program as it would have
+// without the handler. A signal the program ignores, or handles itself, is
+// left as it is: the programs ignore SIGPIPE and SIGXFSZ (runend.h), so for
+// them a closed pipe and a file-size limit are failed writes, never an end.
+//
+// The signals covered (a default action of ending the process, with or
+// without a core dump): SIGHUP SIGINT SIGQUIT SIGILL SIGTRAP SIGABRT SIGBUS
+// SIGFPE SIGUSR1 SIGSEGV SIGUSR2 SIGPIPE SIGALRM SIGTERM SIGSTKFLT SIGXCPU
+// SIGXFSZ SIGVTALRM SIGPROF SIGIO SIGPWR SIGSYS, and the real-time signals
+// SIGRTMIN to SIGRTMAX, which end a process that has not asked for them.
+// Left out: SIGKILL and SIGSTOP, which no handler sees; SIGCHLD, SIGCONT,
+// SIGURG and SIGWINCH, which end nothing; SIGTSTP, SIGTTIN and SIGTTOU,
+// which only stop the process; and the two signals below SIGRTMIN that the
+// C library keeps for itself. A fault (SIGSEGV, SIGBUS and the like) that
+// hits when no stack is left kills the process without running any
+// handler; nothing can remove the file then.
 #pragma once
 
 #include <signal.h>
@@ -19,7 +33,7 @@ int keeptempname(const char* name);
 // belongs to someone else.
 void droptempname(int place);
 
-// Holds back the four signals until releasesignals, for the few steps that
+// Holds back the signals above until releasesignals, for the few steps that
 // must not be cut in the middle: a signal held back ends the program only
 // once they are done.
 struct HeldSignals {

@@ -83,7 +83,7 @@ TEST(Hostile, RefusedCountsKeepThePreviousFile)
     }
 }
 
-// The empty gear still replaces the file: zero bytes, with a plain mode.
+// The empty gear still replaces the file: zero bytes, with the old file's mode.
 TEST(Hostile, EmptyGearReplacesAGoodOne)
 {
     TempDir dir;
@@ -94,9 +94,7 @@ TEST(Hostile, EmptyGearReplacesAGoodOne)
     EXPECT_EQ(r.out, "0 points 0 faces 20,20,30, lead 1\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(readfile(dir / "gear.obj"), "");
-    mode_t mask = umask(0);
-    umask(mask);
-    EXPECT_EQ(filemode(dir / "gear.obj"), 0666u & ~mask);
+    EXPECT_EQ(filemode(dir / "gear.obj"), 0600u);
     EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"gear.obj"});
 }
 

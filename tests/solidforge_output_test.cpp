@@ -28,7 +28,8 @@ TEST(Output, FolderStandingWhereTheFileGoes)
     EXPECT_TRUE(listdir(dir / "gear.obj").empty());
 }
 
-TEST(Output, ReplacesTheFileWholeWithAPlainMode)
+// The new file keeps the old one's private mode.
+TEST(Output, ReplacesTheFileWholeKeepingItsMode)
 {
     TempDir dir;
     writetext(dir / "gear.obj", std::string(5000000, 'x'));
@@ -39,9 +40,7 @@ TEST(Output, ReplacesTheFileWholeWithAPlainMode)
     EXPECT_EQ(text.substr(0, 16), "v 19.9686 0 0\nv ");
     EXPECT_EQ(text.find('x'), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 31), "f 72000 68001 1\nf 72000 1 4000\n");
-    mode_t mask = umask(0);
-    umask(mask);
-    EXPECT_EQ(filemode(dir / "gear.obj"), 0666u & ~mask);
+    EXPECT_EQ(filemode(dir / "gear.obj"), 0600u);
     EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"gear.obj"});
 }
 
