@@ -3,6 +3,7 @@
 #include "fit.h"
 #include "numparse.h"
 #include "objectinput.h"
+#include "outfile.h"
 #include "polar.h"
 #include "quickline.h"
 #include "settings.h"
@@ -11,6 +12,7 @@
 #include "wavefront.h"
 
 #include <cstring>
+#include <sys/stat.h>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -326,6 +328,15 @@ Read parseinput(Input& in)
     return got;
 }
 
+// Neither output may replace the file being read (outfile.h): a picture
+// named like its input, or a copy whose path reaches it through a link.
+void guardinput(const Input& in)
+{
+    struct stat st;
+    if (in.fd >= 0 && ::fstat(in.fd, &st) == 0)
+        outfilekeep = {true, st.st_dev, st.st_ino};
+}
+
 }  // namespace
 
 Vertex viewpoint(double x, double y, double z)
@@ -365,6 +376,7 @@ Load loadobject(const std::string& name)
 {
     Input in;
     Read got = name.empty() ? Read::ok : openinput(name, in);
+    guardinput(in);
     LineCounts n = {0, 0};
     if (got == Read::ok)
         got = countinput(in, n);

@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include "mesh.h"
+#include "outfile.h"
 #include "raster.h"
 
 namespace framepeek {
@@ -37,6 +38,7 @@ void restart()
     filename = s.filename, rotz = s.rotz, rotx = s.rotx, roty = s.roty;
     perspective = s.perspective, rt = s.rt, verbose = s.verbose, quiet = s.quiet;
     fit = s.fit, wavefront = s.wavefront;
+    outfilekeep = {};
     freestore();
     delete[] outbuff;
     outbuff = nullptr;

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -170,6 +172,45 @@ TEST(Run, ImageNameTakenByAFolder)
     EXPECT_EQ(r.err, "Error : Cannot write gear.ppm\n");
     EXPECT_EQ(listdir(dir.path), (std::vector<std::string>{"copygear.obj", "gear.obj", "gear.ppm"}));
     EXPECT_EQ(listdir(dir / "gear.ppm"), std::vector<std::string>{});
+}
+
+// An output whose path names the input file itself (the same device and
+// inode, however the path gets there) is one that cannot be written: the
+// input stays whole and the other output is written as usual.
+TEST(Run, OutputThatIsTheInput)
+{
+    struct Case {
+        const char* name;
+        std::string input;   // the name given to -f
+        std::string link;    // a symbolic link "copy" in the current folder to this, if any
+        int status;
+        std::string err;
+        std::vector<std::string> written;  // outputs that must be there afterwards
+    };
+    TempDir models;
+    const std::string abs = models / "a.obj";
+    const Case cases[] = {
+        {"the picture's name is the input's", "model.ppm", "", 1, "Error : Cannot write model.ppm\n", {"copymodel.ppm"}},
+        {"the copy reaches the input through a link", abs, "/", 0, "Warning : Cannot write copy" + abs + "\n",
+         {models / "a.ppm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        makegear(dir);
+        const std::string input = c.input[0] == '/' ? c.input : dir / c.input;
+        ASSERT_EQ(std::rename((dir / "gear.obj").c_str(), input.c_str()), 0);
+        const std::string before = readfile(input);
+        if (!c.link.empty()) {
+            ASSERT_EQ(symlink(c.link.c_str(), (dir / "copy").c_str()), 0);
+        }
+        RunResult r = run(viewer, {"-f", c.input, "-q"}, dir.path);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_TRUE(readfile(input) == before);
+        for (const std::string& out : c.written)
+            EXPECT_TRUE(exists(out[0] == '/' ? out : dir / out)) << out;
+    }
 }
 
 // A file-size limit stands in for a full disk: what stood there before

@@ -326,9 +326,9 @@ TEST(Stl, EmptyPathRefused)
     }
 }
 
-// An STL file stands where the new one goes: replaced whole, with the mode
-// of a plainly created file, or, when the new one cannot be written, left
-// as it was with nothing beside it.
+// An STL file stands where the new one goes: replaced whole, keeping the
+// old file's mode, or, when the new one cannot be written, left as it was
+// with nothing beside it.
 TEST(Stl, ReplacedWholeOrNotAtAll)
 {
     struct Case {
@@ -358,9 +358,7 @@ TEST(Stl, ReplacedWholeOrNotAtAll)
         EXPECT_EQ(r.err, c.written ? "" : "Error : Cannot write " + c.path + "\n");
         EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"g.stl"});
         EXPECT_TRUE(readfile(dir / "g.stl") == (c.written ? made : old));
-        mode_t mask = umask(0);
-        umask(mask);
-        EXPECT_EQ(filemode(dir / "g.stl"), c.written ? 0666u & ~mask : 0600u);
+        EXPECT_EQ(filemode(dir / "g.stl"), 0600u);
     }
 }
 
