@@ -2,7 +2,6 @@
 
 #include "raster.h"
 
-#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -11,44 +10,65 @@ namespace framepeek {
 
 namespace {
 
-// How one frame column (or row) spreads over the reduction: all of it in
-// `first` with weight `w0`, and the rest, `w1`, in the one after, where it
-// straddles a border. A reduction pixel is never narrower than a frame
-// pixel, so no frame pixel reaches a third.
+// How one frame row spreads over the reduction's rows: all of it in
+// `first` with weight `w0`, and the rest, `w1`, in the one below, where it
+// straddles a border. A reduction pixel is never shorter than a frame
+// pixel, so no frame row reaches a third.
 struct Spread {
     int first;
     uint32_t w0;
     uint32_t w1;
 };
 
-// Frame position p of `frame` positions onto `reduced` positions, in units
-// of 1 / (frame x reduced): p spans p reduced to (p + 1) reduced, position
-// k of the reduction k frame to (k + 1) frame.
-Spread spreadof(int p, int frame, int reduced)
+// Frame row r of `frame` rows onto `reduced` rows, in units of
+// 1 / (frame x reduced): r spans r reduced to (r + 1) reduced, row j of the
+// reduction j frame to (j + 1) frame.
+Spread spreadof(int r, int frame, int reduced)
 {
-    const int start = p * reduced, end = start + reduced;
+    const int start = r * reduced, end = start + reduced;
     const int first = start / frame, cut = (first + 1) * frame;
     if (end <= cut)
         return {first, static_cast<uint32_t>(reduced), 0};
     return {first, static_cast<uint32_t>(cut - start), static_cast<uint32_t>(end - cut)};
 }
 
+// The frame columns under one reduction column, in the same units: the
+// first and the last only in part (weights wfirst and wlast), those between
+// them whole (weight W, the reduction's width). A reduction pixel is wider
+// than a frame pixel, so it always reaches two columns at least.
+struct Cover {
+    int first;
+    int last;
+    uint32_t wfirst;
+    uint32_t wlast;
+};
+
+Cover coverof(int i, int reduced)
+{
+    const int start = i * framewidth, end = start + framewidth;
+    const int first = start / reduced, last = (end - 1) / reduced;
+    return {first, last, static_cast<uint32_t>((first + 1) * reduced - start),
+            static_cast<uint32_t>(end - last * reduced)};
+}
+
 constexpr int rowbytes = framewidth * 3;
 constexpr uint32_t wholeweight = framewidth * frameheight;
 
-// One frame row summed across: each reduction pixel's bytes weighted by the
-// columns' overlaps. At most 255 x 800 a byte.
-void sumrow(const unsigned char* row, const std::array<Spread, framewidth>& columns, uint32_t* sums)
+// One frame row summed across into the reduction's columns, at most
+// 255 x 800 a byte: each frame pixel is read once, and the sums stay in
+// registers until their column is done.
+void sumrow(const unsigned char* row, const Cover* columns, int width, uint32_t* sums)
 {
-    for (int c = 0; c < framewidth; ++c) {
-        const Spread& s = columns[c];
-        const unsigned char* px = row + c * 3;
-        uint32_t* to = sums + s.first * 3;
-        for (int k = 0; k < 3; ++k)
-            to[k] += s.w0 * px[k];
-        if (s.w1 != 0)
-            for (int k = 0; k < 3; ++k)
-                to[3 + k] += s.w1 * px[k];
+    const uint32_t whole = static_cast<uint32_t>(width);
+    for (const Cover* cover = columns; cover != columns + width; ++cover, sums += 3) {
+        const unsigned char* first = row + cover->first * 3;
+        const unsigned char* last = row + cover->last * 3;
+        uint32_t r = 0, g = 0, b = 0;
+        for (const unsigned char* px = first + 3; px != last; px += 3)
+            r += px[0], g += px[1], b += px[2];
+        sums[0] = cover->wfirst * first[0] + whole * r + cover->wlast * last[0];
+        sums[1] = cover->wfirst * first[1] + whole * g + cover->wlast * last[1];
+        sums[2] = cover->wfirst * first[2] + whole * b + cover->wlast * last[2];
     }
 }
 
@@ -88,29 +108,29 @@ ImageSize shrunksize(int n)
 // and the older is finished once a frame row no longer reaches it.
 void shrinkframe(const unsigned char* frame, ImageSize size, unsigned char* out)
 {
-    std::array<Spread, framewidth> columns;
-    for (int c = 0; c < framewidth; ++c)
-        columns[c] = spreadof(c, framewidth, size.width);
+    Cover columns[framewidth];
+    for (int i = 0; i < size.width; ++i)
+        columns[i] = coverof(i, size.width);
     const int bytes = size.width * 3;
-    std::array<uint32_t, rowbytes> across{};  // one frame row, summed across
-    std::array<uint32_t, rowbytes> open[2]{};  // reduction rows `current` and `current + 1`
+    uint32_t across[rowbytes];      // one frame row, summed across
+    uint32_t upper[rowbytes] = {};  // reduction row `current`
+    uint32_t lower[rowbytes] = {};  // and the one below it
     int current = 0;
     for (int r = 0; r < frameheight; ++r) {
         const Spread down = spreadof(r, frameheight, size.height);
         if (down.first > current) {
-            finishrow(open[0].data(), bytes, out + static_cast<size_t>(current) * bytes);
-            open[0] = open[1];
-            open[1].fill(0);
+            finishrow(upper, bytes, out + static_cast<size_t>(current) * bytes);
+            std::memcpy(upper, lower, sizeof upper);
+            std::memset(lower, 0, sizeof lower);
             current = down.first;
         }
-        across.fill(0);
-        sumrow(frame + static_cast<size_t>(r) * rowbytes, columns, across.data());
+        sumrow(frame + static_cast<size_t>(r) * rowbytes, columns, size.width, across);
         for (int n = 0; n < bytes; ++n) {
-            open[0][n] += down.w0 * across[n];
-            open[1][n] += down.w1 * across[n];
+            upper[n] += down.w0 * across[n];
+            lower[n] += down.w1 * across[n];
         }
     }
-    finishrow(open[0].data(), bytes, out + static_cast<size_t>(current) * bytes);
+    finishrow(upper, bytes, out + static_cast<size_t>(current) * bytes);
 }
 
 }  // namespace framepeek
