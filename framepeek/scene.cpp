@@ -59,11 +59,12 @@ Scene writepicture(const std::string& name, const RgbImage& image)
     return Scene::nomemory;
 }
 
-// The size -size asks for; the driver has refused any value readsize does
-// not take or that is below smallestsize.
+// The size -size asks for. The driver refuses any other value before the
+// run starts; one that reaches here all the same keeps the frame.
 ImageSize chosensize()
 {
-    return picturesize ? shrunksize(readsize(*picturesize)) : ImageSize{framewidth, frameheight};
+    const int n = picturesize ? readsize(*picturesize) : -1;
+    return n >= smallestsize ? shrunksize(n) : ImageSize{framewidth, frameheight};
 }
 
 // Face corners are the file's 1-based vertex numbers.
