@@ -9,13 +9,14 @@
 //   the grid's two greys, the edges and markers): a palette of the colours in
 //   the order they first appear, one byte an index, no row filter, and
 //   zlib's run-length matching. Filters only blur the long runs of one index;
-//   run-length matching finds those runs as well as full matching does, in a
-//   fraction of the time (the gear 26 KB in 1.5 ms, against 23 KB in 9 ms
-//   at zlib's default level).
+//   run-length matching finds those runs nearly as well as full matching
+//   does, in a fraction of the time (the ten-tooth gear 25 KB in 1.7 ms,
+//   against 23 KB in 9 ms at zlib's default level and 35 KB in 21 ms as
+//   libpng would write it unasked: red, green, blue, every filter tried).
 // - More colours (a reduced picture, whose smoothed lines mix them): red,
 //   green, blue, no row filter, zlib level 3 (the gear at 256 x 192: 22 KB in
-//   1.2 ms; level 6 saves 6% for twice the time, level 1 costs 15% more
-//   bytes).
+//   1.0 ms; level 6 saves 6% for twice the time, level 1 costs 15% more
+//   bytes, and row filters cost more bytes on line drawings, not fewer).
 #pragma once
 
 #include "rgbimage.h"
