@@ -1,5 +1,6 @@
 # What `cmake --install` and the Debian package put on a system: the two
-# programs and their manual pages, nothing else. The geomesh library and the
+# programs, their manual pages and framepeek's thumbnailer entry, nothing
+# else. The geomesh library and the
 # *_core libraries hold process-wide state that belongs to one program at a
 # time; they are linked in statically and never installed or exported.
 include(GNUInstallDirs)
@@ -30,3 +31,9 @@ endfunction()
 
 install_program(solidforge)
 install_program(framepeek)
+
+# The freedesktop thumbnailer entry, by which file managers (GNOME's Files,
+# Xfce's through tumbler, and others that follow the convention) show object
+# files as framepeek draws them. It calls framepeek by name, found on the
+# file manager's PATH, so that the one entry serves every prefix.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/framepeek.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)

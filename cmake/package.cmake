@@ -9,15 +9,16 @@ set(CPACK_PACKAGE_CONTACT "The solidforge project")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "faceted solids as object files, and outline pictures of them")
 set(CPACK_PACKAGE_DESCRIPTION
-  "solidforge generates a sphere, cylinder, tube or gear from a few dimensions in millimetres and writes it as a triangle mesh in a Wavefront OBJ text file. framepeek reads such a file, turns it about three axes and draws it as an outline over a reference grid into an 800 x 600 PPM image.")
+  "solidforge generates a sphere, cylinder, tube or gear from a few dimensions in millimetres and writes it as a triangle mesh in a Wavefront OBJ text file. framepeek reads such a file, turns it about three axes and draws it as an outline over a reference grid into an 800 x 600 PPM or PNG picture, reduced on request; its thumbnailer entry lets file managers show object files by their pictures.")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The solidforge project")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The run-time libraries (libstdc++, libc, libm) are worked out from the
-# binaries by dpkg-shlibdeps, from dpkg-dev.
+# The run-time libraries (libstdc++, libc, libm, and libpng16-16 for
+# framepeek's PNG pictures) are worked out from the binaries by
+# dpkg-shlibdeps, from dpkg-dev.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # Every Debian package carries its copyright and its changelog in

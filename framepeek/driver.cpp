@@ -4,10 +4,13 @@
 #include "scene.h"
 #include "runend.h"
 #include "settings.h"
+#include "shrink.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
+#include <string>
 
 namespace framepeek {
 
@@ -18,11 +21,12 @@ namespace {
 // turns on or the render type it chooses.
 struct Flag {
     const char* text;
-    std::string* name;  // the value as it stands
-    double* angle;      // atoi of the value: whole degrees
-    double* real;       // atof of the value
-    bool* toggle;       // set, no value
-    int rendertype;     // rt takes this, no value
+    std::string* name;                            // the value as it stands
+    double* angle;                                // atoi of the value: whole degrees
+    double* real;                                 // atof of the value
+    bool* toggle;                                 // set, no value
+    int rendertype;                               // rt takes this, no value
+    std::optional<std::string>* given = nullptr;  // the value as it stands, checked after the scan
 };
 
 // Compared in this order; only exact, case-sensitive equality matches.
@@ -38,6 +42,9 @@ const Flag flags[] = {
     {"-render", nullptr, nullptr, nullptr, nullptr, 3},
     {"-fit", nullptr, nullptr, nullptr, &fit, 0},
     {"-std", nullptr, nullptr, nullptr, &wavefront, 0},
+    {"-o", nullptr, nullptr, nullptr, nullptr, 0, &picturepath},
+    {"-nocopy", nullptr, nullptr, nullptr, &nocopy, 0},
+    {"-size", nullptr, nullptr, nullptr, nullptr, 0, &picturesize},
 };
 
 // A value option standing last has no value and changes nothing.
@@ -51,6 +58,8 @@ void apply(const Flag& f, const char* value)
         return;
     else if (f.name)
         *f.name = value;
+    else if (f.given)
+        *f.given = value;
     else if (f.angle)
         *f.angle = static_cast<double>(std::atoi(value));
     else
@@ -85,6 +94,18 @@ void usage(const char* invocation)
     std::cerr << "-v : Verbose output\n-q Quiet output" << std::endl;
 }
 
+// The values that the scan takes as they stand but that a run cannot use:
+// the error line for the first of them, or "" when all can be used.
+std::string refusedvalue()
+{
+    if (picturepath && picturepath->empty())
+        return "Error : -o needs a file name";
+    if (picturesize && readsize(*picturesize) < smallestsize)
+        return "Error : Size must be a whole number from " + std::to_string(smallestsize) + " up, not \"" +
+               *picturesize + "\"";
+    return "";
+}
+
 // The run itself; run() adds the endings every run shares (runend.h). With
 // no -f, or an input that cannot be read, the run still goes through and
 // prints what it always has (status line, count line, trace, "Done!"), but
@@ -98,6 +119,10 @@ int steps(int argc, char** argv)
         scan(argc, argv);
     else
         usage(argc > 0 ? argv[0] : "");
+    // Before anything is printed, read or written: a run told to make a
+    // picture it cannot make leaves everything as it was.
+    if (const std::string refused = refusedvalue(); !refused.empty())
+        return fail(refused);
     if (!quiet)
         std::cout << filename << " : Rotate Z " << rotz << " X " << rotx << " Y " << roty
                   << " Type " << rt << std::endl;
@@ -117,7 +142,10 @@ int steps(int argc, char** argv)
     case Scene::nomemory:
         return outofmemory();
     case Scene::nowrite:
-        status = fail("Error : Cannot write " + imagename(filename));
+        status = fail("Error : Cannot write " + picturename());
+        break;
+    case Scene::noencode:
+        status = fail("Error : Cannot encode " + picturename());
         break;
     case Scene::done:
         break;

@@ -4,13 +4,17 @@
 #include "loader.h"
 #include "mesh.h"
 #include "outfile.h"
+#include "pngfile.h"
 #include "polar.h"
 #include "raster.h"
 #include "settings.h"
+#include "shrink.h"
 #include "stagetimes.h"
 
 #include <iostream>
+#include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 
 namespace framepeek {
@@ -18,8 +22,50 @@ namespace framepeek {
 namespace {
 
 // Magic, width and height, largest sample value.
-constexpr char header[] = "P6\n800 600\n255\n";
-constexpr size_t hdrlen = sizeof header - 1;
+std::string ppmheader(const RgbImage& image)
+{
+    return "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
+}
+
+bool writeppm(const std::string& name, const RgbImage& image)
+{
+    const std::string header = ppmheader(image);
+    const size_t len = static_cast<size_t>(image.width) * image.height * 3;
+    OutFile out;
+    if (!outopen(out, name))
+        return false;
+    if (!outwrite(out, header.data(), header.size()) ||
+        !outwrite(out, reinterpret_cast<const char*>(image.pixels), len)) {
+        outabort(out);
+        return false;
+    }
+    return outcommit(out);
+}
+
+Scene writepicture(const std::string& name, const RgbImage& image)
+{
+    if (!pngname(name))
+        return writeppm(name, image) ? Scene::done : Scene::nowrite;
+    switch (writepng(name, image)) {
+    case PngWritten::whole:
+        return Scene::done;
+    case PngWritten::nowrite:
+        return Scene::nowrite;
+    case PngWritten::noencode:
+        return Scene::noencode;
+    case PngWritten::nomemory:
+        break;
+    }
+    return Scene::nomemory;
+}
+
+// The size -size asks for. The driver refuses any other value before the
+// run starts; one that reaches here all the same keeps the frame.
+ImageSize chosensize()
+{
+    const int n = picturesize ? readsize(*picturesize) : -1;
+    return n >= smallestsize ? shrunksize(n) : ImageSize{framewidth, frameheight};
+}
 
 // Face corners are the file's 1-based vertex numbers.
 bool isvertex(int number)
@@ -51,6 +97,11 @@ void drawface(const Face& f, const Colour& front, const Colour& back)
 }
 
 }  // namespace
+
+std::string picturename()
+{
+    return picturepath ? *picturepath : imagename(filename);
+}
 
 std::string imagename(const std::string& name)
 {
@@ -117,17 +168,17 @@ void drawfaces()
     }
 }
 
-bool writeimage(const std::string& name)
+Scene writeimage(const std::string& name)
 {
-    OutFile out;
-    if (!outopen(out, name))
-        return false;
-    if (!outwrite(out, header, hdrlen) ||
-        !outwrite(out, reinterpret_cast<const char*>(outbuff), static_cast<size_t>(buflen))) {
-        outabort(out);
-        return false;
-    }
-    return outcommit(out);
+    const ImageSize size = chosensize();
+    if (size == ImageSize{framewidth, frameheight})
+        return writepicture(name, {framewidth, frameheight, outbuff});
+    const size_t len = static_cast<size_t>(size.width) * size.height * 3;
+    std::unique_ptr<unsigned char[]> reduced(new (std::nothrow) unsigned char[len]);
+    if (!reduced)
+        return Scene::nomemory;
+    shrinkframe(outbuff, size, reduced.get());
+    return writepicture(name, {size.width, size.height, reduced.get()});
 }
 
 Scene compose(bool write)
@@ -136,7 +187,7 @@ Scene compose(bool write)
     if (!outbuff)
         return Scene::nomemory;
     stagestart();
-    const int copied = write ? saveobject(filename) : 1;
+    const int copied = write && !nocopy ? saveobject(filename) : 1;
     stagestop("copy");
     if (copied < 0)
         return Scene::nomemory;
@@ -150,14 +201,16 @@ Scene compose(bool write)
     drawfaces();
     stagestop("faces");
     stagestart();
-    bool written = !write || writeimage(imagename(filename));
+    const Scene written = write ? writeimage(picturename()) : Scene::done;
     stagestop("image");
     delete[] outbuff;
     outbuff = nullptr;
     freestore();
+    if (written == Scene::nomemory)
+        return written;
     if (verbose)
         std::cout << "Done!" << std::endl;
-    return written ? Scene::done : Scene::nowrite;
+    return written;
 }
 
 }  // namespace framepeek

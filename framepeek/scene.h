@@ -1,7 +1,8 @@
 // The picture: cream background, the reference grid in the model's z = 0
 // plane seen under the view, vertex markers for the wire view, and the face
 // edges coloured by render type, back faces in silver; written as a binary
-// PPM beside the input.
+// PPM beside the input, or under -o to the file it names, as PNG where that
+// name ends in .png, and under -size reduced (shrink.h).
 #pragma once
 
 #include <string>
@@ -12,12 +13,17 @@ namespace framepeek {
 enum class Scene {
     done,        // the image was written
     nowrite,     // the image could not be written; nothing of an older one was touched
-    nomemory,    // the frame buffer, or the copy writer's buffer, could not be had; nothing was drawn or written
+    noencode,    // libpng refused to encode the image; nothing of an older one was touched
+    nomemory,    // the frame buffer, the copy writer's buffer, the reduction or the PNG encoder's
+                 // memory could not be had; what an older image held is untouched
 };
 
 // The image file for an object file: its name less the last four
 // characters, plus ".ppm"; a name shorter than four characters stays whole.
 std::string imagename(const std::string& name);
+
+// Where the picture goes: the -o path, else imagename(filename).
+std::string picturename();
 
 // Fills the frame buffer with the background colour.
 void paintbackground();
@@ -31,16 +37,19 @@ void drawmarkers();
 // The three edges of every face whose corners all name filled vertices.
 void drawfaces();
 
-// The 15-byte header, then the frame buffer. False when the file could not
-// be written whole.
-bool writeimage(const std::string& name);
+// The frame buffer as the picture file `name`, reduced first when -size
+// asks for less than the frame: a PNG file where pngname(name) holds, else a
+// binary PPM, the header "P6\n<width> <height>\n255\n" (15 bytes for the
+// whole frame) and the pixels as they stand. Scene::done once the file is
+// in place.
+Scene writeimage(const std::string& name);
 
-// The whole composition: frame buffer, copy object file, drawing, image,
-// release of the frame buffer and the store, "Done!" when verbose. With
-// `write` false the drawing and its trace go on as usual but neither file is
-// written, and files of those names stay as they were: a run that read no
-// input has nothing to show, and an empty picture and copy must not take the
-// place of good ones.
+// The whole composition: frame buffer, copy object file (unless -nocopy),
+// drawing, image, release of the frame buffer and the store, "Done!" when
+// verbose. With `write` false the drawing and its trace go on as usual but
+// neither file is written, and files of those names stay as they were: a
+// run that read no input has nothing to show, and an empty picture and copy
+// must not take the place of good ones.
 Scene compose(bool write);
 
 }  // namespace framepeek

@@ -16,6 +16,9 @@ bool verbose = false;
 bool quiet = false;
 bool fit = false;
 bool wavefront = false;
+std::optional<std::string> picturepath;
+bool nocopy = false;
+std::optional<std::string> picturesize;
 
 namespace {
 
@@ -26,9 +29,13 @@ struct Snapshot {
     double rotz, rotx, roty, perspective;
     int rt;
     bool verbose, quiet, fit, wavefront;
+    std::optional<std::string> picturepath;
+    bool nocopy;
+    std::optional<std::string> picturesize;
 };
 
-const Snapshot initial = {filename, rotz, rotx, roty, perspective, rt, verbose, quiet, fit, wavefront};
+const Snapshot initial = {filename, rotz, rotx, roty, perspective, rt, verbose, quiet,
+                          fit, wavefront, picturepath, nocopy, picturesize};
 
 }  // namespace
 
@@ -38,6 +45,7 @@ void restart()
     filename = s.filename, rotz = s.rotz, rotx = s.rotx, roty = s.roty;
     perspective = s.perspective, rt = s.rt, verbose = s.verbose, quiet = s.quiet;
     fit = s.fit, wavefront = s.wavefront;
+    picturepath = s.picturepath, nocopy = s.nocopy, picturesize = s.picturesize;
     outfilekeep = {};
     freestore();
     delete[] outbuff;

@@ -2,6 +2,7 @@
 // read-only from the load on. Angles in whole degrees, stored as doubles.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace framepeek {
@@ -16,6 +17,11 @@ extern bool verbose;          // false   -v       trace every vertex, face and m
 extern bool quiet;            // false   -q       no status line and no count line
 extern bool fit;              // false   -fit     centre and scale the model to a box diagonal of 180 units before the turn
 extern bool wavefront;        // false   -std     read the file by the ordinary Wavefront rules (see wavefront.h)
+extern std::optional<std::string> picturepath;  // none  -o      the picture's file: PNG when it ends in .png in any
+                                                //               letter case, else PPM; none: named after the input
+extern bool nocopy;                             // false -nocopy no copy object file
+extern std::optional<std::string> picturesize;  // none  -size   the picture reduced to fit N x N pixels (shrink.h),
+                                                //               the value as given; checked before the load
 
 // Puts every setting back to its initial value above, empties the mesh store
 // and releases the frame buffer: for tests and fuzzers that run the viewer

@@ -6,13 +6,23 @@
 //                  for the extremes atoi can give
 //   6              perspective: below 0x80 that value times 25 (0 included),
 //                  from 0x80 on one of sixteen awkward distances
-//   7              bits 0-1 the render type (1, 1, 2, 3), bit 2 verbose
+//   7              bits 0-1 the render type (1, 1, 2, 3), bit 2 verbose,
+//                  bit 5 the reading a thumbnailer asks for (-fit -std
+//                  -nocopy); bits 6 and 7 both set: the picture as PNG,
+//                  with bit 5 reduced as the thumbnailer's (-size 256);
+//                  else the frame as PPM
+//
+// Encoding a PNG and reducing the frame go through every pixel, however
+// small the file, and depend on it only through the pixels drawn: they
+// take a quarter of the codes, so that most runs spend their time on what
+// the file's bytes decide.
 //
 // The file goes through the counting pass, the allocation and the parsing
-// pass, then the whole scene is drawn into the one frame buffer and both the
-// copy and the image are formatted without touching the disk. The background
-// is painted once and copied in before each run: painting it afresh, with
-// every comparison of its loop traced, would take most of the fuzzer's time.
+// pass, then the whole scene is drawn into the one frame buffer and the
+// copy (unless -nocopy) and the image are formatted and encoded without
+// touching the disk. The background is painted once and copied in before
+// each run: painting it afresh, with every comparison of its loop traced,
+// would take most of the fuzzer's time.
 #include "copyfile.h"
 #include "loader.h"
 #include "mesh.h"
@@ -98,6 +108,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     perspective = perspectivefrom(data[6]);
     rt = data[7] % 4 == 0 ? 1 : data[7] % 4;
     verbose = data[7] & 4;
+    const bool thumbnail = data[7] & 0x20;
+    fit = wavefront = nocopy = thumbnail;
+    const bool png = (data[7] & 0xc0) == 0xc0;
+    picturepath = png ? "fuzz.png" : "fuzz.ppm";
+    picturesize.reset();
+    if (png && thumbnail)
+        picturesize = "256";
     quiet = true;
     freestore();
 
@@ -105,20 +122,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // their size, so that any read past the end is caught.
     const char* text = reinterpret_cast<const char*>(data + headersize);
     size_t len = size - headersize;
-    LineCounts n = countlines(text, len);
+    LineCounts n = countpass(text, len);
     if (!allocstore(n.verts, n.faces))
         return 0;
     parselines(text, len);
     if (verts > n.verts || faces > n.faces || verts < 0 || faces < 0)
         std::abort();
 
-    saveobject(filename);
+    if (!nocopy)
+        saveobject(filename);
     std::memcpy(outbuff, background, static_cast<size_t>(buflen));
     drawgrid();
     if (rt == 2)
         drawmarkers();
     drawfaces();
-    if (!writeimage(imagename(filename)))
+    if (writeimage(picturename()) != Scene::done)
         std::abort();
     freestore();
     return 0;

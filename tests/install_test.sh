@@ -1,20 +1,23 @@
 #!/bin/sh
 # Installs the build, stripped and under a DESTDIR as `make install` does,
 # into a temporary folder and runs the installed programs on the ten-tooth
-# gear there: the installed tree holds exactly the two programs and their
-# manual pages, the installed programs behave as the built ones, and the
-# manual pages render. Then the install's record removes exactly those files,
-# though another install has rewritten the build's manifest in between.
+# gear there: the installed tree holds exactly the two programs, their
+# manual pages and framepeek's thumbnailer entry, the installed programs
+# behave as the built ones, the manual pages render, and the thumbnailer
+# entry, run as a file manager runs it, makes PNG thumbnails of the sizes
+# asked. Then the install's record removes exactly those files, though
+# another install has rewritten the build's manifest in between.
 #
-# install_test.sh CMAKE BUILD_DIR SOURCE_DIR SOLIDFORGE FRAMEPEEK
-#   CMAKE       the cmake program
-#   BUILD_DIR   the build tree to install from
-#   SOURCE_DIR  the source tree, for cmake/install_record.sh
-#   SOLIDFORGE  the built solidforge, whose output the installed one must match
-#   FRAMEPEEK   the built framepeek, the same
+# install_test.sh CMAKE BUILD_DIR SOURCE_DIR SOLIDFORGE FRAMEPEEK THUMBNAILER_RUN
+#   CMAKE           the cmake program
+#   BUILD_DIR       the build tree to install from
+#   SOURCE_DIR      the source tree, for cmake/install_record.sh
+#   SOLIDFORGE      the built solidforge, whose output the installed one must match
+#   FRAMEPEEK       the built framepeek, the same
+#   THUMBNAILER_RUN the file manager's side of a thumbnailer entry (tests/thumbnailer_run.cpp)
 set -eu
 
-cmake=$1 build=$2 source=$3 built_solidforge=$4 built_framepeek=$5
+cmake=$1 build=$2 source=$3 built_solidforge=$4 built_framepeek=$5 thumbnailer_run=$6
 
 fail() {
     echo "FAIL: $*" >&2
@@ -39,7 +42,8 @@ record save "$records" "$prefix" "$destdir" "$build/install_manifest.txt" >"$tmp
 expected="bin/framepeek
 bin/solidforge
 share/man/man1/framepeek.1.gz
-share/man/man1/solidforge.1.gz"
+share/man/man1/solidforge.1.gz
+share/thumbnailers/framepeek.thumbnailer"
 found=$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$found" = "$expected" ] ||
     fail "installed files differ from the expected set:
@@ -99,6 +103,39 @@ for file in gear.ppm copygear.obj; do
     cmp -s "$file" "$tmp/built/$file" || fail "the installed framepeek wrote another $file"
 done
 
+# The thumbnailer entry as installed, run as a file manager runs it: with
+# the installed bin on the PATH, from a folder of its own, on names with
+# spaces and quotes, into an output file named as GNOME's factory names it.
+# Each size a file manager asks (128, 256, 512, 1024) gives a PNG that fits
+# it at the frame's 4:3, and nothing else is written.
+entry=$prefix/share/thumbnailers/framepeek.thumbnailer
+cmp -s "$entry" "$source/packaging/framepeek.thumbnailer" || fail "the installed entry is not packaging/framepeek.thumbnailer"
+mkdir "$tmp/models" "$tmp/thumbs" "$tmp/cwd"
+cp "$tmp/installed/gear.obj" "$tmp/models/the gear.obj"
+cp "$source/tests/fixtures/house.obj" "$tmp/models/Bob's \"house\".obj"
+for input in "$tmp/models/the gear.obj" "$tmp/models/Bob's \"house\".obj"; do
+    while read -r size want; do
+        output="$tmp/thumbs/gnome desktop thumbnailer.png"
+        got=$(cd "$tmp/cwd" && PATH=$prefix/bin:/usr/bin:/bin "$thumbnailer_run" "$entry" "$input" "$output" "$size") ||
+            fail "the thumbnailer entry failed on $input at $size"
+        [ "$got" = "$want" ] || fail "the thumbnail of $input at $size is $got, not $want"
+        rm "$output"
+        left=$(find "$tmp/thumbs" "$tmp/cwd" -mindepth 1)
+        [ -z "$left" ] || fail "the thumbnailer left: $left"
+    done <<EOF
+128 128x96
+256 256x192
+512 512x384
+1024 800x600
+EOF
+done
+[ "$(ls "$tmp/models" | wc -l)" -eq 2 ] || fail "the thumbnailer wrote beside the models: $(ls "$tmp/models")"
+# Without framepeek on the PATH, a file manager passes the entry by.
+if (PATH=/usr/bin:/bin "$thumbnailer_run" "$entry" "$tmp/models/the gear.obj" "$tmp/thumbs/x.png" 128 2>"$tmp/tryexec.err"); then
+    fail "the entry ran with framepeek off the PATH"
+fi
+grep -q "TryExec framepeek is not on the PATH" "$tmp/tryexec.err" || fail "TryExec was not checked: $(cat "$tmp/tryexec.err")"
+
 # A second install, as the package and this test make, rewrites the build's
 # install_manifest.txt; the first install's record still names its own files.
 other=$tmp/other
@@ -106,11 +143,11 @@ other=$tmp/other
     { cat "$tmp/install.log" >&2; fail "the second cmake --install failed"; }
 echo "not ours" >"$prefix/bin/notours"
 record remove "$records" "$prefix" >"$tmp/remove.out" 2>&1 || fail "uninstall failed: $(cat "$tmp/remove.out")"
-[ "$(cat "$tmp/remove.out")" = "removed 4 files from $prefix" ] || fail "uninstall printed: $(cat "$tmp/remove.out")"
+[ "$(cat "$tmp/remove.out")" = "removed 5 files from $prefix" ] || fail "uninstall printed: $(cat "$tmp/remove.out")"
 found=$(cd "$prefix" && find . -type f)
 [ "$found" = ./bin/notours ] || fail "uninstall left or took other files:
 $found"
-[ "$(cd "$other" && find . -type f | wc -l)" -eq 4 ] || fail "uninstall took files of the second install"
+[ "$(cd "$other" && find . -type f | wc -l)" -eq 5 ] || fail "uninstall took files of the second install"
 # The last record gone, so is the folder of records.
 [ ! -e "$records" ] || fail "uninstall kept the record or its folder: $(ls -A "$records")"
 
@@ -134,4 +171,4 @@ done <<EOF
 /opt/solidforgeother/bin/solidforge outside
 /opt/bin/solidforge outside
 EOF
-echo "installed into a temporary DESTDIR and prefix: solidforge framepeek, stripped, manual pages in share/man/man1; uninstalled"
+echo "installed into a temporary DESTDIR and prefix: solidforge framepeek, stripped, manual pages in share/man/man1, the thumbnailer entry in share/thumbnailers, run as a file manager runs it; uninstalled"

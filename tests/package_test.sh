@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the Debian package from the build tree into a temporary folder and
 # checks its control fields and its contents: the programs in /usr/bin,
-# stripped, their manual pages in /usr/share/man/man1, the copyright and the
+# stripped, their manual pages in /usr/share/man/man1, framepeek's
+# thumbnailer entry in /usr/share/thumbnailers, the copyright and the
 # changelog in /usr/share/doc/solidforge, nothing else; the packaged
 # solidforge runs the ten-tooth gear. Exits 77 (skipped) where dpkg-deb or
 # dpkg-shlibdeps is missing.
@@ -42,6 +43,7 @@ field() {
 # Worked out by dpkg-shlibdeps from the binaries, not written by hand.
 field Depends | grep -q 'libstdc++6 (>= ' || fail "Depends lacks the C++ run-time: $(field Depends)"
 field Depends | grep -q 'libc6 (>= ' || fail "Depends lacks the C library: $(field Depends)"
+field Depends | grep -q 'libpng16-16 (>= ' || fail "Depends lacks libpng, which framepeek's PNG pictures need: $(field Depends)"
 
 # The files of the package, directories left out.
 expected=$({
@@ -51,6 +53,7 @@ expected=$({
     done
     echo ./usr/share/doc/solidforge/changelog.Debian.gz
     echo ./usr/share/doc/solidforge/copyright
+    echo ./usr/share/thumbnailers/framepeek.thumbnailer
 } | LC_ALL=C sort)
 found=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | LC_ALL=C sort)
 [ "$found" = "$expected" ] || fail "the package holds:
@@ -70,6 +73,9 @@ done
 
 # The changelog as Debian compresses it (gzip -9n: no name, no time stamp),
 # and its latest entry is this version.
+cmp -s "$tmp/root/usr/share/thumbnailers/framepeek.thumbnailer" "$source/packaging/framepeek.thumbnailer" ||
+    fail "the packaged thumbnailer entry is not packaging/framepeek.thumbnailer"
+
 doc=$tmp/root/usr/share/doc/solidforge
 gzip -dc "$doc/changelog.Debian.gz" | cmp -s - "$source/packaging/changelog" ||
     fail "the packaged changelog.Debian.gz is not packaging/changelog"
@@ -88,4 +94,4 @@ mkdir "$tmp/run"
     fail "the packaged solidforge failed on the ten-tooth gear"
 [ "$(cat "$tmp/run/out")" = "120 points 240 faces 40,40,10, lead 1" ] ||
     fail "the packaged solidforge printed: $(cat "$tmp/run/out")"
-echo "$(basename "$deb"): $programs and their manual pages, copyright, changelog; Depends: $(field Depends)"
+echo "$(basename "$deb"): $programs and their manual pages, the thumbnailer entry, copyright, changelog; Depends: $(field Depends)"

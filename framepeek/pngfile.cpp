@@ -1,0 +1,191 @@
+#include "pngfile.h"
+
+#include "outfile.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <csetjmp>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace framepeek {
+
+namespace {
+
+// The colours of a picture that has few, in the order they first appear.
+struct Palette {
+    png_color colours[256];
+    int count = 0;
+};
+
+// Open addressing over the 24-bit colours; a slot holds colour + 1, so that
+// 0 marks it free. Twice the slots a palette may fill keeps probes short.
+struct ColourIndex {
+    uint32_t keys[512] = {};
+    unsigned char values[512];
+};
+
+constexpr uint32_t rgbof(const unsigned char* px)
+{
+    return uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2];
+}
+
+// The palette index of `colour`, added when new; -1 when it would be the
+// 257th.
+int indexof(uint32_t colour, ColourIndex& index, Palette& palette)
+{
+    uint32_t slot = (colour * 2654435761u) >> 23;  // the top 9 bits of a multiplicative hash
+    while (index.keys[slot] != 0) {
+        if (index.keys[slot] == colour + 1)
+            return index.values[slot];
+        slot = (slot + 1) & 511;
+    }
+    if (palette.count == 256)
+        return -1;
+    const int n = palette.count++;
+    palette.colours[n] = {static_cast<png_byte>(colour >> 16), static_cast<png_byte>(colour >> 8),
+                          static_cast<png_byte>(colour)};
+    index.keys[slot] = colour + 1;
+    index.values[slot] = static_cast<unsigned char>(n);
+    return n;
+}
+
+// Every pixel's palette index into `indices`; false as soon as a 257th
+// colour turns up. Neighbouring pixels mostly share their colour, so the
+// last one is kept at hand.
+bool indexcolours(const RgbImage& image, Palette& palette, unsigned char* indices)
+{
+    ColourIndex index;
+    const size_t pixels = static_cast<size_t>(image.width) * image.height;
+    uint32_t last = rgbof(image.pixels);
+    int lastindex = indexof(last, index, palette);
+    for (size_t n = 0; n < pixels; ++n) {
+        const uint32_t colour = rgbof(image.pixels + n * 3);
+        if (colour != last) {
+            lastindex = indexof(colour, index, palette);
+            if (lastindex < 0)
+                return false;
+            last = colour;
+        }
+        indices[n] = static_cast<unsigned char>(lastindex);
+    }
+    return true;
+}
+
+// What libpng's callbacks report back to the encoder.
+struct Encoding {
+    OutFile* out;
+    bool writefailed = false;
+    bool allocfailed = false;
+};
+
+Encoding& encodingof(png_structp png, bool memory)
+{
+    return *static_cast<Encoding*>(memory ? png_get_mem_ptr(png) : png_get_io_ptr(png));
+}
+
+// libpng's own handler would print its message and then end the process by
+// longjmp anyway: the caller reports one line of its own instead.
+[[noreturn]] void onerror(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void onwarning(png_structp, png_const_charp) {}
+
+png_voidp onalloc(png_structp png, png_alloc_size_t size)
+{
+    void* block = std::malloc(size);
+    if (!block)
+        encodingof(png, true).allocfailed = true;
+    return block;
+}
+
+void onfree(png_structp, png_voidp block)
+{
+    std::free(block);
+}
+
+void onwrite(png_structp png, png_bytep data, size_t len)
+{
+    Encoding& e = encodingof(png, false);
+    if (!outwrite(*e.out, reinterpret_cast<const char*>(data), len)) {
+        e.writefailed = true;
+        png_error(png, "write failed");
+    }
+}
+
+void onflush(png_structp) {}
+
+// The header, the palette when there is one, the rows and the end. libpng
+// reports every failure by a longjmp back into this function, so nothing
+// with a destructor lives here: the caller owns the buffers.
+PngWritten encode(Encoding& e, const RgbImage& image, const Palette* palette, const unsigned char* indices)
+{
+    png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, &e, onerror, onwarning, &e, onalloc, onfree);
+    if (!png)
+        return PngWritten::nomemory;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return PngWritten::nomemory;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return e.writefailed ? PngWritten::nowrite : e.allocfailed ? PngWritten::nomemory : PngWritten::noencode;
+    }
+    png_set_write_fn(png, &e, onwrite, onflush);
+    png_set_IHDR(png, info, image.width, image.height, 8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    if (palette) {
+        png_set_PLTE(png, info, palette->colours, palette->count);
+        png_set_compression_strategy(png, Z_RLE);  // its matching takes no level
+    } else {
+        png_set_compression_level(png, 3);
+    }
+    png_write_info(png, info);
+    const size_t rowlen = static_cast<size_t>(image.width) * (palette ? 1 : 3);
+    const unsigned char* rows = palette ? indices : image.pixels;
+    for (int r = 0; r < image.height; ++r)
+        png_write_row(png, rows + r * rowlen);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return PngWritten::whole;
+}
+
+}  // namespace
+
+bool pngname(std::string_view path)
+{
+    if (path.size() < 4)
+        return false;
+    const std::string_view tail = path.substr(path.size() - 4);
+    auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
+    return tail[0] == '.' && lower(tail[1]) == 'p' && lower(tail[2]) == 'n' && lower(tail[3]) == 'g';
+}
+
+PngWritten writepng(const std::string& path, const RgbImage& image)
+{
+    const size_t pixels = static_cast<size_t>(image.width) * image.height;
+    std::unique_ptr<unsigned char[]> indices(new (std::nothrow) unsigned char[pixels > 0 ? pixels : 1]);
+    if (!indices)
+        return PngWritten::nomemory;
+    Palette palette;
+    const bool fewcolours = pixels > 0 && indexcolours(image, palette, indices.get());
+    OutFile out;
+    if (!outopen(out, path))
+        return PngWritten::nowrite;
+    Encoding e{&out};
+    const PngWritten written = encode(e, image, fewcolours ? &palette : nullptr, indices.get());
+    if (written != PngWritten::whole) {
+        outabort(out);
+        return written;
+    }
+    return outcommit(out) ? PngWritten::whole : PngWritten::nowrite;
+}
+
+}  // namespace framepeek
