@@ -67,11 +67,27 @@ Pixels column(int px, int from, int to)
     return out;
 }
 
+// The pixels that draw(frame) sets in a frame of the reference's own,
+// which it leaves cleared.
+template <typename Draw>
+Pixels referencepixels(Draw draw)
+{
+    static std::vector<unsigned char> frame(buflen);
+    draw(frame.data());
+    Pixels out;
+    for (int i = 0; i < buflen; i += 3)
+        if (frame[i]) {
+            out.insert({i / 3 % framewidth - 400, 300 - i / 3 / framewidth});
+            frame[i] = 0;
+        }
+    return out;
+}
+
+const Colour reference{"", 1, 1, 1};
+
 Pixels stepped(double x1, double y1, double x2, double y2)
 {
-    Pixels out;
-    stepline(x1, y1, x2, y2, [&out](int px, int py) { out.insert({px, py}); });
-    return out;
+    return referencepixels([&](unsigned char* frame) { stepline(frame, x1, y1, x2, y2, reference); });
 }
 
 // Draws the line and compares the frame with `expect`, clearing as it goes.
@@ -342,9 +358,7 @@ Pixels steppedfar(double x1, double y1, double x2, double y2)
         EXPECT_TRUE(outsideonward(X1, c, to, -401, 400, true) || outsideonward(Y1, s, to, -300, 300, true))
             << "steps after the window may land in the frame";
     }
-    Pixels out;
-    stepwindow(x1, y1, x2, y2, from, to, [&out](int px, int py) { out.insert({px, py}); });
-    return out;
+    return referencepixels([&](unsigned char* frame) { stepwindow(frame, x1, y1, x2, y2, from, to, reference); });
 }
 
 void expectfar(double x1, double y1, double x2, double y2)
