@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <set>
@@ -68,18 +69,24 @@ Pixels column(int px, int from, int to)
 }
 
 // The pixels that draw(frame) sets in a frame of the reference's own,
-// which it leaves cleared.
+// which it leaves cleared. Read eight bytes at a time: most cases draw a
+// few pixels, and the unoptimised sanitizer build reads slowly.
 template <typename Draw>
 Pixels referencepixels(Draw draw)
 {
+    static_assert(buflen % 8 == 0);
     static std::vector<unsigned char> frame(buflen);
     draw(frame.data());
     Pixels out;
-    for (int i = 0; i < buflen; i += 3)
-        if (frame[i]) {
-            out.insert({i / 3 % framewidth - 400, 300 - i / 3 / framewidth});
-            frame[i] = 0;
-        }
+    for (int word = 0; word < buflen; word += 8) {
+        uint64_t bytes;
+        std::memcpy(&bytes, frame.data() + word, sizeof bytes);
+        for (int i = word; bytes != 0 && i < word + 8; ++i)
+            if (frame[i]) {
+                out.insert({i / 3 % framewidth - 400, 300 - i / 3 / framewidth});
+                frame[i] = 0;
+            }
+    }
     return out;
 }
 
