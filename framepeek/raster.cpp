@@ -490,8 +490,10 @@ void drawsteps(double X1, double Y1, double X2, double Y2, double from, double t
     if (!(length >= 0))
         return;  // a NaN coordinate: no step
     const double last = std::fmin(to, static_cast<double>(finalstep(length)));
-    if (from <= last)
-        steppixelsplain(X1, Y1, angledirection(X2 - X1, Y2 - Y1), {static_cast<int64_t>(from), static_cast<int64_t>(last)}, c);
+    if (from <= last) {
+        const Steps steps{static_cast<int64_t>(from), static_cast<int64_t>(last)};
+        steppixelsplain(X1, Y1, angledirection(X2 - X1, Y2 - Y1), steps, c);
+    }
 }
 
 // With x < x + w and y < y + h in pixel units (no NaN, no side a point),

@@ -178,8 +178,10 @@ std::string coordinate(Random& rng, int scale)
         return decimal(rng, between(rng, -300, 300) / 2.0);
     case 2:  // tiny
         return uniform(rng, -1e-3, 1e-3);
-    case 3:  // far outside the frame, at every magnitude
-        return decimal(rng, (chance(rng, 0.5) ? -1 : 1) * std::pow(10.0, std::uniform_real_distribution<double>(2, 300)(rng)));
+    case 3: {  // far outside the frame, at every magnitude
+        const double sign = chance(rng, 0.5) ? -1 : 1;
+        return decimal(rng, sign * std::pow(10.0, std::uniform_real_distribution<double>(2, 300)(rng)));
+    }
     default:  // anything
         return chance(rng, 0.7) ? uniform(rng, -400, 400) : pick(rng, edgereals);
     }
@@ -238,9 +240,10 @@ struct Outcome {
     std::string dir;
 };
 
-// The first offset at which two files differ, or -1; a shorter file
-// differs at its end.
-long long firstdifference(const std::string& a, const std::string& b)
+// The first offset at which two files, or two texts, differ, or -1; the
+// shorter differs at its end. Files are read a block at a time: the
+// reference meshes' are hundreds of megabytes.
+long long filedifference(const std::string& a, const std::string& b)
 {
     std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
     std::vector<char> ba(1 << 20), bb(1 << 20);
@@ -261,7 +264,7 @@ long long firstdifference(const std::string& a, const std::string& b)
     }
 }
 
-long long firstdifference(const std::string& a, const std::string& b, bool)
+long long textdifference(const std::string& a, const std::string& b)
 {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i)
@@ -288,7 +291,7 @@ std::vector<std::string> differences(const Outcome& fast, const Outcome& plain)
     const std::pair<const char*, const std::string RunResult::*> streams[] = {{"standard output", &RunResult::out},
                                                                                {"standard error", &RunResult::err}};
     for (const auto& [name, stream] : streams) {
-        long long at = firstdifference(fast.result.*stream, plain.result.*stream, true);
+        long long at = textdifference(fast.result.*stream, plain.result.*stream);
         if (at >= 0)
             found.push_back(std::string(name) + " differs at byte " + std::to_string(at));
     }
@@ -304,7 +307,7 @@ std::vector<std::string> differences(const Outcome& fast, const Outcome& plain)
         return found;
     }
     for (const std::string& name : fastfiles) {
-        long long at = firstdifference(fast.dir + "/" + name, plain.dir + "/" + name);
+        long long at = filedifference(fast.dir + "/" + name, plain.dir + "/" + name);
         if (at >= 0)
             found.push_back(name + " differs at byte " + std::to_string(at));
     }
