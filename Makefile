@@ -47,15 +47,20 @@ test: build
 
 # Timings against the reference commands on the 20,000-tooth gear and the
 # jittered terrain, in a Release build that keeps per-stage timers; not part
-# of `make test`. BENCH_FLAGS takes bench/compare's other options, such as
-# --file-kept.
+# of `make test`. Beside it the same build with every fast path's plain twin
+# in its place (PLAIN_PATHS), timed in the same rounds, for each program's
+# fast/plain ratio; BENCH_PLAIN_BUILD= (empty) leaves it out. BENCH_FLAGS
+# takes bench/compare's other options, such as --file-kept.
 BENCH_BUILD ?= build-bench
+BENCH_PLAIN_BUILD ?= build-bench-plain
 BENCH_ROUNDS ?= 5
 BENCH_FLAGS ?=
 bench:
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSTAGE_TIMES=ON -DBUILD_TESTING=OFF
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSTAGE_TIMES=ON -DBUILD_TESTING=OFF -DPLAIN_PATHS=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	bench/compare $(BENCH_BUILD) --rounds $(BENCH_ROUNDS) $(BENCH_FLAGS)
+	$(if $(BENCH_PLAIN_BUILD),cmake -S . -B $(BENCH_PLAIN_BUILD) -DCMAKE_BUILD_TYPE=Release -DSTAGE_TIMES=ON -DBUILD_TESTING=OFF -DPLAIN_PATHS=ON)
+	$(if $(BENCH_PLAIN_BUILD),cmake --build $(BENCH_PLAIN_BUILD) -j $(JOBS) --target solidforge framepeek)
+	bench/compare $(BENCH_BUILD) --rounds $(BENCH_ROUNDS) $(if $(BENCH_PLAIN_BUILD),--plain $(BENCH_PLAIN_BUILD)) $(BENCH_FLAGS)
 
 # The two programs, stripped, and their manual pages, under $(PREFIX) (and
 # $(DESTDIR)). What went where is kept in $(RECORDS), one file per

@@ -1,6 +1,7 @@
 // Building and writing the biggest gear users make: 20,000 teeth, 62 layers,
 // 5,040,000 vertices and 10,080,000 faces.
 #include "builders.h"
+#include "facetext.h"
 #include "mesh.h"
 #include "numformat.h"
 #include "objectfile.h"
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 using namespace solidforge;
@@ -56,18 +58,19 @@ BENCHMARK(BM_WriteGear)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// The number formatting alone, on the gear's own coordinates and indices.
+// The line texts alone, on the gear's own coordinates and faces, by the
+// routes the writer takes: putdouble3 for the vertex lines of a mesh
+// without a period (every copy the viewer writes), and the face lines'
+// text, stepped corners and index table, as both programs write them. In
+// a PLAIN_PATHS build each times its plain twin.
 void BM_FormatCoordinates(benchmark::State& state)
 {
     referencegear();
     mkgear();
     char buf[64];
     for (auto _ : state) {
-        for (int i = 0; i < verts; ++i) {
-            char* p = putdouble(buf, vert[i].x);
-            p = putdouble(p, vert[i].y);
-            benchmark::DoNotOptimize(putdouble(p, vert[i].z));
-        }
+        for (int i = 0; i < verts; ++i)
+            benchmark::DoNotOptimize(putdouble3(buf, vert[i].x, vert[i].y, vert[i].z));
     }
     state.SetItemsProcessed(state.iterations() * verts * 3);
     freestore();
@@ -78,12 +81,11 @@ void BM_FormatIndices(benchmark::State& state)
     referencegear();
     mkgear();
     char buf[64];
+    std::unique_ptr<IndexText> indices(new IndexText);
+    CornerText corners;
     for (auto _ : state) {
-        for (int i = 0; i < faces; ++i) {
-            char* p = putint(buf, face[i].a);
-            p = putint(p, face[i].b);
-            benchmark::DoNotOptimize(putint(p, face[i].c));
-        }
+        for (int i = 0; i < faces; ++i)
+            benchmark::DoNotOptimize(putfaceline(buf, corners, indices->slots, face[i], 1, i));
     }
     state.SetItemsProcessed(state.iterations() * faces * 3);
     freestore();

@@ -9,7 +9,10 @@
 // spans about 158 x 200 units around the origin, the gear's size, so it draws
 // sensibly in framepeek's default view.
 //
-// Usage: terrain [FILE]   (default terrain.obj)
+// Usage: terrain [FILE [COLUMNS ROWS]]   (default terrain.obj, 2000 x 2520)
+//
+// A smaller grid spans the same area with a coarser lattice, for checks that
+// need the same kind of mesh in less time.
 //
 // Every run writes the same bytes: the jitter comes from a fixed seed, and the
 // heights use nothing but + - * /, which IEEE arithmetic rounds the same way
@@ -17,6 +20,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -159,20 +164,38 @@ void writefaces(Output& out, const Grid& g)
 
 }  // namespace
 
+// The grid's size from the command line, the lattice spacing scaled so that
+// the mesh spans the same area.
+bool sized(Grid& grid, const char* columns, const char* rows)
+{
+    int c = 0, r = 0;
+    auto whole = [](const char* text, int& v) {
+        const char* end = text + std::strlen(text);
+        auto [at, error] = std::from_chars(text, end, v);
+        return error == std::errc() && at == end && v >= 2 && v <= 100000;
+    };
+    if (!whole(columns, c) || !whole(rows, r))
+        return false;
+    grid.step *= static_cast<double>(grid.columns) / c;
+    grid.columns = c;
+    grid.rows = r;
+    return true;
+}
+
 int main(int argc, char** argv)
 {
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: %s [FILE]\n", argv[0]);
+    Grid grid;
+    if (argc > 4 || argc == 3 || (argc == 4 && !sized(grid, argv[2], argv[3]))) {
+        std::fprintf(stderr, "usage: %s [FILE [COLUMNS ROWS]]\n", argv[0]);
         return 2;
     }
-    const char* name = argc == 2 ? argv[1] : "terrain.obj";
+    const char* name = argc >= 2 ? argv[1] : "terrain.obj";
     std::FILE* file = std::fopen(name, "wb");
     if (!file) {
         std::perror(name);
         return 1;
     }
     Output out{file};
-    Grid grid;
     writevertices(out, grid);
     writefaces(out, grid);
     out.flush();

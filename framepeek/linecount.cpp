@@ -1,11 +1,16 @@
 #include "linecount.h"
 
+#include "plainpaths.h"
+
 #include <algorithm>
 #include <cstring>
+#ifndef PLAIN_PATHS
 #include <emmintrin.h>
+#endif
 
 namespace framepeek {
 
+#ifndef PLAIN_PATHS
 namespace {
 
 // A byte of a lane counter wraps after 255 additions.
@@ -47,6 +52,12 @@ LineCounts countlines(const char* data, size_t len)
     }
     return n;
 }
+#else
+LineCounts countlines(const char* data, size_t len)
+{
+    return countlinesplain(data, len);
+}
+#endif
 
 LineCounts countlinesplain(const char* data, size_t len)
 {

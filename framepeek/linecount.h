@@ -15,10 +15,11 @@ struct LineCounts {
     int64_t faces;
 };
 
-// Sixteen bytes at a time, with the instructions every x86-64 has.
+// Sixteen bytes at a time, with the instructions every x86-64 has; in a
+// PLAIN_PATHS build, countlinesplain().
 LineCounts countlines(const char* data, size_t len);
 
-// Line by line: the definition countlines() is held to.
+// Line by line: the definition countlines() is held to, and its plain twin.
 LineCounts countlinesplain(const char* data, size_t len);
 
 }  // namespace framepeek

@@ -1,18 +1,23 @@
 #include "raster.h"
 
+#include "plainpaths.h"
 #include "polar.h"
+#include "rasterbounds.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#ifndef PLAIN_PATHS
 #include <emmintrin.h>
-#include <xmmintrin.h>
+#endif
 
 namespace framepeek {
 
 unsigned char* outbuff = nullptr;
 
 namespace {
+
+using namespace rasterbounds;
 
 const Colour colours[] = {
     {"black", 0, 0, 0},        {"slate", 64, 64, 64},     {"grey", 128, 128, 128},
@@ -252,16 +257,11 @@ bool clipsteps(double start, double dir, int least, int most, Steps& steps)
 // no step beyond it is ever taken.
 constexpr double laststep = 0x1p53;
 
-// Short lines near the frame, most edges of a dense mesh, are stepped along
-// the quotient direction (dx / length, dy / length) instead of the cosine
-// and sine of their angle, which differ from it by less than 4e-15. Near the
-// frame and within 16 steps, the coordinates of the two steppings then lie
-// within 1e-12 of each other, so a coordinate farther than `truncguard` from
-// every integer truncates alike in both; a line with any coordinate closer
-// than that is left to the trigonometric stepping.
-constexpr double shortlength = 16;
-constexpr double nearframe = 4096;
-constexpr double truncguard = 1e-9;
+// The whole part of the length, the last step the stepping takes.
+inline int64_t finalstep(double length)
+{
+    return static_cast<int64_t>(length < laststep ? std::floor(length) : laststep);
+}
 
 // Whether v, truncated to `whole`, lies farther than `guard` from every
 // integer.
@@ -280,25 +280,44 @@ bool cleartrunc(double v, int& p)
     return true;
 }
 
-// Step 0 is the start itself in both steppings (start + direction * 0),
-// so it needs no guard. Steps drawn before a coordinate too close to an
-// integer turns up are the trigonometric stepping's own, which then sets
-// them again.
+// Short lines near the frame, most edges of a dense mesh, are stepped along
+// the quotient direction (dx / length, dy / length) instead of the cosine
+// and sine of their angle, which differ from it by less than
+// `quotienterror`. Near the frame and within `shortlength` steps, the
+// coordinates of the two steppings then lie within `steppingspread` of each
+// other, so a coordinate farther than `truncguard` from every integer
+// truncates alike in both; a line with any coordinate closer than that is
+// left to the trigonometric stepping (rasterbounds.h ties the bounds
+// together). Step 0 is the start itself in both steppings (start +
+// direction * 0), so it needs no guard. Steps drawn before a coordinate too
+// close to an integer turns up are the trigonometric stepping's own, which
+// then sets them again. The plain twin is slanted() alone, which every line
+// that this route declines goes to anyway.
 bool quickslanted(double x1, double y1, double x2, double y2, double length, const Colour& c)
 {
     if (!(length < shortlength && std::fabs(x1) < nearframe && std::fabs(y1) < nearframe))
         return false;
-    double cosine = (x2 - x1) / length, sine = (y2 - y1) / length;
+    const Direction dir = quotientdirection(x2 - x1, y2 - y1, length);
     drawpix(static_cast<int>(x1), static_cast<int>(y1), c.r, c.g, c.b);
     for (double t = 1; t <= length; ++t) {
         int px, py;
-        if (!cleartrunc(x1 + cosine * t, px) || !cleartrunc(y1 + sine * t, py))
+        if (!cleartrunc(x1 + dir.cosine * t, px) || !cleartrunc(y1 + dir.sine * t, py))
             return false;
         drawpix(px, py, c.r, c.g, c.b);
     }
     return true;
 }
 
+// The pixels of steps steps.first ... steps.last from (x1, y1) along `dir`,
+// one at a time, each through drawpix: the stepping as written, and the
+// plain twin of steppixels().
+void steppixelsplain(double x1, double y1, Direction dir, Steps steps, const Colour& c)
+{
+    for (int64_t t = steps.first; t <= steps.last; ++t)
+        put(stepcoord(x1, dir.cosine, t), stepcoord(y1, dir.sine, t), c);
+}
+
+#ifndef PLAIN_PATHS
 // The pixels of steps t and t + 1, their coordinates computed two at a time
 // by the same IEEE multiplications and additions as stepcoord (the start
 // added to the direction times t), truncated alike. t + 1 <= 2^53, so both
@@ -321,9 +340,11 @@ inline StepPair pairoffsets(__m128d x1, __m128d cosine, __m128d y1, __m128d sine
 }
 
 // Sets the steps that clipsteps kept, all in the frame, in their order.
-void steppixels(double x1, double cosine, double y1, double sine, Steps steps, const Ink& ink)
+void steppixels(double x1, double y1, Direction dir, Steps steps, const Colour& c)
 {
-    const __m128d xs = _mm_set1_pd(x1), cs = _mm_set1_pd(cosine), ys = _mm_set1_pd(y1), ss = _mm_set1_pd(sine);
+    const Ink ink(c);
+    const __m128d xs = _mm_set1_pd(x1), cs = _mm_set1_pd(dir.cosine), ys = _mm_set1_pd(y1),
+                  ss = _mm_set1_pd(dir.sine);
     // The counters t and t + 1 as doubles, two more each time: sums of
     // integers up to 2^53, so exact.
     __m128d counters = _mm_set_pd(static_cast<double>(steps.first + 1), static_cast<double>(steps.first));
@@ -334,23 +355,26 @@ void steppixels(double x1, double cosine, double y1, double sine, Steps steps, c
         ink.paint(ink.frame + at.second);
     }
     if (t == steps.last)
-        ink.set(static_cast<int>(stepcoord(x1, cosine, t)), static_cast<int>(stepcoord(y1, sine, t)));
+        ink.set(static_cast<int>(stepcoord(x1, dir.cosine, t)), static_cast<int>(stepcoord(y1, dir.sine, t)));
 }
+#endif
 
 // Steps of one pixel length from (x1, y1) towards (x2, y2), t = 0, 1, ...
 // while t <= the length, each pixel at the truncation of start + direction * t.
 void slanted(double x1, double y1, double x2, double y2, double length, const Colour& c)
 {
-    double theta = angle(x2 - x1, y2 - y1);
-    double cosine = std::cos(theta * pi / 180);
-    double sine = std::sin(theta * pi / 180);
-    double last = length < laststep ? std::floor(length) : laststep;
-    Steps steps{0, static_cast<int64_t>(last)};
-    if (!clipsteps(x1, cosine, leastpx, mostpx, steps) || !clipsteps(y1, sine, lowestpy, mostpy, steps))
+    const Direction dir = angledirection(x2 - x1, y2 - y1);
+    Steps steps{0, finalstep(length)};
+    if (!clipsteps(x1, dir.cosine, leastpx, mostpx, steps) || !clipsteps(y1, dir.sine, lowestpy, mostpy, steps))
         return;
-    steppixels(x1, cosine, y1, sine, steps, Ink(c));
+#ifdef PLAIN_PATHS
+    steppixelsplain(x1, y1, dir, steps, c);
+#else
+    steppixels(x1, y1, dir, steps, c);
+#endif
 }
 
+#ifndef PLAIN_PATHS
 // The truncation towards zero of v when it fits an int, else INT_MIN, never
 // undefined: the baseline's own conversion instruction.
 inline int truncint(double v)
@@ -366,35 +390,32 @@ inline bool wellinside(double X, double Y)
     return X > leastpx + 1.0 && X < mostpx - 1.0 && Y > lowestpy + 1.0 && Y < mostpy - 1.0;
 }
 
-// How far from an integer an estimated step-1 coordinate must lie: the
-// estimate errs by less than 4e-4 (below), so the coordinate quickslanted
-// computes then lies between the same integers, farther than truncguard
-// from both.
-constexpr double estimateguard = 1e-3;
-
 // A slanted line of one to two pixel lengths (1 <= squares < 4: the square
 // root is correctly rounded, and that of the largest double below 4 lies
 // below 2 - 2^-53, so rounds below 2), its start well inside: steps 0 and 1.
 // Most edges of a generated solid are such; quickslanted divides by the
-// square root for step 1, a long wait. Here the reciprocal square root estimate stands in
-// for the division: rsqrtss errs by at most 1.5 * 2^-12 relatively on any
-// processor, the float's rounding adds 2^-24, and |dx|, |dy| <= the length,
-// so dx * estimate is within 4e-4 of dx / length, and the sum with the start
-// rounds alike within 1e-12. A coordinate clear of integers by
-// estimateguard therefore truncates as quickslanted's does, and that one
-// passes its guard; otherwise false, with step 0 set, and the line goes the
-// usual way.
+// square root for step 1, a long wait. Here the reciprocal square root
+// estimate stands in for the division: it errs by at most `rsqrterror`
+// relatively on any processor, the float's rounding adds 2^-24, and |dx|,
+// |dy| <= the length, so dx * estimate is within `estimateerror` of
+// dx / length, and the sum with the start rounds alike within 1e-12. A
+// coordinate clear of integers by `estimateguard` therefore truncates as
+// quickslanted's does, and that one passes its guard; otherwise false, with
+// step 0 set, and the line goes the usual way. The plain twin is
+// quickslanted() and slanted(), where every line this route declines goes.
 inline bool shortedge(double X1, double Y1, double dx, double dy, double squares, const Ink& ink)
 {
     ink.set(truncint(X1), truncint(Y1));
-    double estimate = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(static_cast<float>(squares))));
+    double estimate = rsqrtestimate(static_cast<float>(squares));
     double x = X1 + dx * estimate, y = Y1 + dy * estimate;
     int px = truncint(x), py = truncint(y);
-    if (!(clearof(x, px, estimateguard) & clearof(y, py, estimateguard)))
+    bool xclear = clearof(x, px, estimateguard), yclear = clearof(y, py, estimateguard);
+    if (!(xclear & yclear))
         return false;
     ink.set(px, py);
     return true;
 }
+#endif
 
 // drawline, in pixel units. Slanted means X1 != X2 and Y1 != Y2, which a NaN
 // satisfies too. A slanted line shorter than one pixel length takes only the
@@ -416,10 +437,12 @@ inline bool shortedge(double X1, double Y1, double dx, double dy, double squares
             put(X1, Y1, c);
         return;
     }
+#ifndef PLAIN_PATHS
     if (squares < 4 && wellinside(X1, Y1) && shortedge(X1, Y1, dx, dy, squares, Ink(c)))
         return;
+#endif
     double length = std::sqrt(squares);
-    if (!quickslanted(X1, Y1, X2, Y2, length, c))
+    if (plainpaths || !quickslanted(X1, Y1, X2, Y2, length, c))
         slanted(X1, Y1, X2, Y2, length, c);
 }
 
@@ -459,6 +482,18 @@ int drawline(double x1, double y1, double x2, double y2, std::string_view colour
     if (const Colour* c = findcolour(colour))
         drawline(x1, y1, x2, y2, *c);
     return 0;
+}
+
+void drawsteps(double X1, double Y1, double X2, double Y2, double from, double to, const Colour& c)
+{
+    const double length = radius(X2 - X1, Y2 - Y1);
+    if (!(length >= 0))
+        return;  // a NaN coordinate: no step
+    const double last = std::fmin(to, static_cast<double>(finalstep(length)));
+    if (from <= last) {
+        const Steps steps{static_cast<int64_t>(from), static_cast<int64_t>(last)};
+        steppixelsplain(X1, Y1, angledirection(X2 - X1, Y2 - Y1), steps, c);
+    }
 }
 
 // With x < x + w and y < y + h in pixel units (no NaN, no side a point),

@@ -45,6 +45,17 @@ int drawline(double x1, double y1, double x2, double y2, std::string_view colour
 // The same with the colour looked up once by the caller.
 int drawline(double x1, double y1, double x2, double y2, const Colour& colour);
 
+// The steps t = from, from + 1, ... up to `to`, and none past the length,
+// of the slanted line from (X1, Y1) towards (X2, Y2) in pixel units
+// (X1 != X2, Y1 != Y2), as drawline defines them: each pixel at the
+// truncation of the start plus the cosine and sine of the line's angle
+// times t, one step at a time, set through drawpix where it lies in the
+// frame. `from` is a whole number from 0. This is the plain twin of
+// drawline's routes for slanted lines, which a PLAIN_PATHS build runs over
+// the steps that can reach the frame, and the reference the tests hold
+// every route to; it takes as many steps as it is given.
+void drawsteps(double X1, double Y1, double X2, double Y2, double from, double to, const Colour& colour);
+
 // The outline of the rectangle from (x, y) to (x + w, y + h), side by side
 // counter-clockwise from (x, y).
 int drawrect(double x, double y, double w, double h, std::string_view colour);

@@ -1,5 +1,7 @@
 #include "numformat.h"
 
+#include "plainpaths.h"
+
 #include <array>
 #include <bit>
 #include <charconv>
@@ -14,9 +16,21 @@ static_assert(std::endian::native == std::endian::little, "digit words assume li
 
 namespace {
 
-char* slowdouble(char* p, double v)
+// The C++ library's conversion: the definition putdouble is held to, its
+// plain twin, and where its fast path hands over what it cannot take.
+char* putdoubleplain(char* p, double v)
 {
     return std::to_chars(p, p + numformatmax, v, std::chars_format::general, 6).ptr;
+}
+
+// Three putdouble calls, a space between: the plain twin of putdouble3.
+char* putdouble3plain(char* p, double x, double y, double z)
+{
+    p = putdouble(p, x);
+    *p++ = ' ';
+    p = putdouble(p, y);
+    *p++ = ' ';
+    return putdouble(p, z);
 }
 
 // 10^0 ... 10^9, all exact in a double.
@@ -83,18 +97,12 @@ constexpr auto binadesteps = [] {
 }
 
 // The six digits of `digits` (100000 ... 999999) as ASCII in the low six
-// bytes of a little-endian word, most significant digit first in memory.
-// The same lane splitting as shortint(), the two high digits in the low
-// lane, four low digits in the high one: the two leading zero bytes it
-// leaves are always there, so the shift is a constant.
-[[gnu::always_inline]] inline uint64_t digitword(uint32_t digits)
+// bytes of a little-endian word, most significant digit first in memory:
+// digitlanes' word, whose two leading zero bytes are always there, so the
+// shift is a constant.
+[[gnu::always_inline]] inline uint64_t sixdigittext(uint32_t digits)
 {
-    uint64_t x = (digits / 10000) | uint64_t{digits % 10000} << 32;
-    const uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007f0000007full;
-    x = hundreds | (x - hundreds * 100) << 16;
-    const uint64_t tens = ((x * 103) >> 10) & 0x000f000f000f000full;
-    x = tens | (x - tens * 10) << 8;
-    return (x >> 16) + 0x303030303030ull;
+    return (digitlanes(digits) >> 16) + 0x303030303030ull;
 }
 
 // putdouble's text of a value, still in registers: `sign` bytes of '-',
@@ -114,7 +122,7 @@ struct PlainText {
 // decimal exponent e (-4 <= e <= 5).
 [[gnu::always_inline]] inline PlainText plain(uint32_t digits, int e, uint8_t sign)
 {
-    const uint64_t word = digitword(digits);
+    const uint64_t word = sixdigittext(digits);
     // The last digit that is not '0' sits in the highest non-zero byte of
     // the word less '0's; the first digit is never '0'.
     const int last = (std::bit_width((word ^ 0x303030303030ull) | 1) - 1) >> 3;
@@ -180,7 +188,13 @@ struct PlainText {
 
 // Every store is a whole word, so that it needs no branch on the lengths:
 // the "0.000" run is written always and overwritten by the digits when
-// there is no lead. Up to 14 bytes from p are stored.
+// there is no lead. Up to `storereach` bytes from p are stored: a sign, the
+// lead of a value below 1e-3 (exponent -4: "0.000") and the word.
+constexpr int longestlead = 1 - -4;
+constexpr int storereach = 1 + longestlead + 8;
+static_assert(storereach == 14 && storereach <= numformatmax, "a stored text stays within its room");
+static_assert(1 + longestlead + 6 <= doubletextmax, "the plain notation's longest text is counted");
+
 [[gnu::always_inline]] inline char* store(char* p, const PlainText& t)
 {
     *p = '-';
@@ -207,8 +221,10 @@ int binadedecade(double a)
 
 char* putdouble(char* p, double v)
 {
+    if constexpr (plainpaths)
+        return putdoubleplain(p, v);
     const PlainText t = fastform(v);
-    return t.fast ? store(p, t) : slowdouble(p, v);
+    return t.fast ? store(p, t) : putdoubleplain(p, v);
 }
 
 // The three chains are computed before any store, so they overlap; a value
@@ -216,14 +232,11 @@ char* putdouble(char* p, double v)
 // decides each value the same way.
 char* putdouble3(char* p, double x, double y, double z)
 {
+    if constexpr (plainpaths)
+        return putdouble3plain(p, x, y, z);
     const PlainText tx = fastform(x), ty = fastform(y), tz = fastform(z);
-    if (!(tx.fast && ty.fast && tz.fast)) {
-        p = putdouble(p, x);
-        *p++ = ' ';
-        p = putdouble(p, y);
-        *p++ = ' ';
-        return putdouble(p, z);
-    }
+    if (!(tx.fast && ty.fast && tz.fast))
+        return putdouble3plain(p, x, y, z);
     p = store(p, tx);
     *p++ = ' ';
     p = store(p, ty);

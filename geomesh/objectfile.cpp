@@ -1,10 +1,13 @@
 #include "objectfile.h"
 
+#include "facetext.h"
 #include "mesh.h"
 #include "numformat.h"
 #include "outfile.h"
+#include "plainpaths.h"
 #include "repeatedtext.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -18,6 +21,14 @@ constexpr size_t blocksize = 1 << 20;
 // Room a line needs: its text and the scratch bytes the formatting may
 // store past the end.
 constexpr size_t linemax = 4 * numformatmax;
+
+// The farthest a vertex line's puts store from its start: "v ", then "x y "
+// (a slot copied whole, or formatted, either within numformatmax * 2
+// bytes), z from the end of that text (copied as numformatmax bytes, or
+// formatted within them) and '\n'; the same without a period through
+// putdouble3.
+constexpr size_t vertexlinereach = 2 + std::max(2 * numformatmax, 2 * (doubletextmax + 1) + numformatmax + 1);
+static_assert(vertexlinereach <= linemax && facelinereach <= linemax, "every line fits the room left for it");
 
 struct Staging {
     OutFile out;
@@ -51,74 +62,13 @@ char* putvertex(char* p, Staging& s, int i)
 }
 
 // Without a period (the viewer's turned copies, any mesh not made of rings)
-// every coordinate is formatted: turned heights do not repeat either.
-char* putplainvertex(char* p, const Vertex& v)
+// every coordinate is formatted: turned heights do not repeat either. This
+// is also the plain twin of putvertex(), the reused text's.
+char* putfreshvertex(char* p, const Vertex& v)
 {
     *p++ = 'v';
     *p++ = ' ';
     p = putdouble3(p, v.x, v.y, v.z);
-    *p++ = '\n';
-    return p;
-}
-
-inline char* putshort(char* p, const IndexSlot& t)
-{
-    std::memcpy(p, &t.text, sizeof t.text);
-    return p + t.len;
-}
-
-// Any index: a short one's text from the table, others formatted (never
-// kept, so never looked for).
-char* putindex(char* p, IndexSlot* indices, int v)
-{
-    if (static_cast<uint32_t>(v) >= shortindexend)
-        return putint(p, v);
-    return putshort(p, slottext(indices, static_cast<uint32_t>(v)));
-}
-
-// A line with a negative index or one of 10^8 or more.
-char* putlongface(char* p, IndexSlot* indices, const Face& f, int shift)
-{
-    *p++ = 'f';
-    *p++ = ' ';
-    p = putindex(p, indices, f.a + shift);
-    *p++ = ' ';
-    p = putindex(p, indices, f.b + shift);
-    *p++ = ' ';
-    p = putindex(p, indices, f.c + shift);
-    *p++ = '\n';
-    return p;
-}
-
-// A short index's text stepped from the same corner two lines back, else
-// from the table; kept for the line two further on either way.
-inline IndexSlot cornertext(IndexSlot& back, IndexSlot* indices, uint32_t v)
-{
-    IndexSlot t;
-    if (!stepped(back, v, t))
-        t = slottext(indices, v);
-    back = t;
-    return t;
-}
-
-// Line i of the faces. The three texts are all worked out before any is
-// stored, so that none is read back after a store through p.
-char* putface(char* p, CornerText& corners, IndexSlot* indices, const Face& f, int shift, int i)
-{
-    const auto a = static_cast<uint32_t>(f.a + shift), b = static_cast<uint32_t>(f.b + shift),
-               c = static_cast<uint32_t>(f.c + shift);
-    if (a >= shortindexend || b >= shortindexend || c >= shortindexend)
-        return putlongface(p, indices, f, shift);
-    IndexSlot* const back = corners.back[i & 1];
-    const IndexSlot ta = cornertext(back[0], indices, a), tb = cornertext(back[1], indices, b),
-                    tc = cornertext(back[2], indices, c);
-    *p++ = 'f';
-    *p++ = ' ';
-    p = putshort(p, ta);
-    *p++ = ' ';
-    p = putshort(p, tb);
-    *p++ = ' ';
-    p = putshort(p, tc);
     *p++ = '\n';
     return p;
 }
@@ -150,15 +100,17 @@ Written writeobject(const std::string& path, int indexshift)
         return Written::nomemory;
     if (!outopen(s.out, path))
         return Written::failed;
-    startperiod(s.plane, vert, verts);
+    if (!plainpaths)
+        startperiod(s.plane, vert, verts);
     if (s.plane.slots)
         putlines(s, verts, [&s](char* p, int i) { return putvertex(p, s, i); });
     else
-        putlines(s, verts, [](char* p, int i) { return putplainvertex(p, vert[i]); });
+        putlines(s, verts, [](char* p, int i) { return putfreshvertex(p, vert[i]); });
     IndexSlot* const indices = s.indices->slots;
     const Face* const all = face;
     CornerText& corners = s.corners;
-    putlines(s, faces, [=, &corners](char* p, int i) { return putface(p, corners, indices, all[i], indexshift, i); });
+    putlines(s, faces,
+             [=, &corners](char* p, int i) { return putfaceline(p, corners, indices, all[i], indexshift, i); });
     drain(s);
     if (!s.ok) {
         outabort(s.out);

@@ -36,6 +36,9 @@ struct LastDouble {
 // Formats v into `last` and copies it to p: putrepeated's first sight of v.
 char* keepdouble(char* p, double v, uint64_t bits, LastDouble& last);
 
+// A repeat is copied as the whole kept text, numformatmax bytes.
+static_assert(sizeof(LastDouble::text) == numformatmax, "the copy of a repeated number is its room");
+
 inline char* putrepeated(char* p, double v, LastDouble& last)
 {
     uint64_t bits;
@@ -52,6 +55,14 @@ struct PlaneText {
     char text[31];
     uint8_t len;
 };
+
+// "x y " holds two numbers and a space after each, and a repeat is copied
+// as the whole slot, one 32-byte move; keepplane's formatting reaches past
+// its text only by y's scratch bytes.
+static_assert(2 * (doubletextmax + 1) <= sizeof(PlaneText::text), "a slot holds the longest \"x y \"");
+static_assert(sizeof(PlaneText) == 32, "a slot is copied as one 32-byte move");
+static_assert(sizeof(PlaneText) <= 2 * numformatmax && doubletextmax + 1 + numformatmax <= 2 * numformatmax,
+              "putplane stores at most numformatmax * 2 bytes");
 
 struct PeriodText {
     std::unique_ptr<PlaneText[]> slots;  // `period` of them; none: no period

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <set>
@@ -67,11 +68,33 @@ Pixels column(int px, int from, int to)
     return out;
 }
 
+// The pixels that draw(frame) sets in a frame of the reference's own,
+// which it leaves cleared. Read eight bytes at a time: most cases draw a
+// few pixels, and the unoptimised sanitizer build reads slowly.
+template <typename Draw>
+Pixels referencepixels(Draw draw)
+{
+    static_assert(buflen % 8 == 0);
+    static std::vector<unsigned char> frame(buflen);
+    draw(frame.data());
+    Pixels out;
+    for (int word = 0; word < buflen; word += 8) {
+        uint64_t bytes;
+        std::memcpy(&bytes, frame.data() + word, sizeof bytes);
+        for (int i = word; bytes != 0 && i < word + 8; ++i)
+            if (frame[i]) {
+                out.insert({i / 3 % framewidth - 400, 300 - i / 3 / framewidth});
+                frame[i] = 0;
+            }
+    }
+    return out;
+}
+
+const Colour reference{"", 1, 1, 1};
+
 Pixels stepped(double x1, double y1, double x2, double y2)
 {
-    Pixels out;
-    stepline(x1, y1, x2, y2, [&out](int px, int py) { out.insert({px, py}); });
-    return out;
+    return referencepixels([&](unsigned char* frame) { stepline(frame, x1, y1, x2, y2, reference); });
 }
 
 // Draws the line and compares the frame with `expect`, clearing as it goes.
@@ -342,9 +365,7 @@ Pixels steppedfar(double x1, double y1, double x2, double y2)
         EXPECT_TRUE(outsideonward(X1, c, to, -401, 400, true) || outsideonward(Y1, s, to, -300, 300, true))
             << "steps after the window may land in the frame";
     }
-    Pixels out;
-    stepwindow(x1, y1, x2, y2, from, to, [&out](int px, int py) { out.insert({px, py}); });
-    return out;
+    return referencepixels([&](unsigned char* frame) { stepwindow(frame, x1, y1, x2, y2, from, to, reference); });
 }
 
 void expectfar(double x1, double y1, double x2, double y2)

@@ -8,7 +8,6 @@
 #include "freshrun.h"
 #include "loader.h"
 #include "mesh.h"
-#include "numformat.h"
 #include "polar.h"
 #include "raster.h"
 #include "scene.h"
@@ -18,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -86,14 +86,14 @@ std::vector<Vertex> inview(const std::vector<Vertex>& read, const View& view)
     return out;
 }
 
+// The copy's text by the C library's %.6g, not by the writer's formatting.
 std::string copytext(const std::vector<Vertex>& points, const std::string& facelines)
 {
     std::string out;
-    char buf[numformatmax];
+    char line[128];
     for (const Vertex& p : points) {
-        out += "v " + std::string(buf, putdouble(buf, p.x));
-        out += " " + std::string(buf, putdouble(buf, p.y));
-        out += " " + std::string(buf, putdouble(buf, p.z)) + "\n";
+        int n = std::snprintf(line, sizeof line, "v %.6g %.6g %.6g\n", p.x, p.y, p.z);
+        out.append(line, static_cast<size_t>(n));
     }
     return out + facelines;
 }

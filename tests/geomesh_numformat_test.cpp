@@ -1,6 +1,7 @@
-// The object writer's number formatter against the C library's %.6g, byte
-// for byte, on doubles of every magnitude and on the values that sit right at
-// a rounding boundary of the sixth digit.
+// The object writer's number formatter: the stream's default notation, the
+// longest texts, and the C library's %.6g byte for byte on doubles of every
+// magnitude and on the values that sit right at a rounding boundary of the
+// sixth digit.
 #include "numformat.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +31,53 @@ std::string libc(double v)
 void expectsame(double v)
 {
     std::string a = ours(v), b = libc(v);
-    if (a != b) {
+    if (a != b || a.size() > doubletextmax) {
         char bits[32];
         std::snprintf(bits, sizeof bits, "%a", v);
-        FAIL() << "value " << bits << ": ours " << a << ", snprintf " << b;
+        FAIL() << "value " << bits << ": ours " << a << ", snprintf " << b << ", longest " << doubletextmax;
     }
 }
 
 }  // namespace
+
+TEST(NumFormat, StreamDefaultNotation)
+{
+    struct Case { double v; const char* text; };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {0.5, "0.5"},         {10, "10"},           {1.0 / 3, "0.333333"},  {100000, "100000"},
+        {1000000, "1e+06"},   {0.0001, "0.0001"},   {-0.0000025, "-2.5e-06"}, {-0.0, "-0"},
+        {0, "0"},             {12.3456789, "12.3457"}, {1234567, "1.23457e+06"}, {0.00001, "1e-05"},
+        {999999.5, "1e+06"},  {99999.95, "99999.9"}, {-1e308, "-1e+308"},   {5e-324, "4.94066e-324"},
+        {inf, "inf"},         {-inf, "-inf"},       {std::nan(""), "nan"},  {-std::nan(""), "-nan"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ours(c.v), c.text) << "value " << c.text;
+}
+
+// The longest texts of each form, which the writer's room for a line is
+// counted from.
+TEST(NumFormat, LongestTexts)
+{
+    struct Case {
+        const char* name;
+        double v;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"exponent form with three exponent digits", -2.2250738585072014e-308, "-2.22507e-308"},
+        {"plain notation below 1e-3", -0.000123456789, "-0.000123457"},
+        {"plain notation with a point", -12345.6789, "-12345.7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ours(c.v), c.text);
+    }
+    EXPECT_EQ(std::strlen(cases[0].text), static_cast<size_t>(doubletextmax));
+    char buf[numformatmax];
+    EXPECT_EQ(std::string(buf, putint(buf, std::numeric_limits<int>::min())), "-2147483648");
+    EXPECT_EQ(std::strlen("-2147483648"), static_cast<size_t>(inttextmax));
+}
 
 TEST(NumFormatAgainstPrintf, RandomBitPatterns)
 {
@@ -95,6 +135,7 @@ TEST(NumFormatAgainstPrintf, Integers)
         char ours[numformatmax], libc[16];
         int n = std::snprintf(libc, sizeof libc, "%d", v);
         ASSERT_EQ(std::string(ours, putint(ours, v)), std::string(libc, static_cast<size_t>(n)));
+        ASSERT_LE(n, inttextmax);
     };
     for (int v : {0, 1, -1, 9, 10, 99, 100, 999999999, 1000000000, -1000000000,
                   std::numeric_limits<int>::max(), std::numeric_limits<int>::min()})

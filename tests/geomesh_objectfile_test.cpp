@@ -1,22 +1,14 @@
-// The object file writer: number formatting, line layout, index shift, and
-// replacing a file only when the new one is whole.
+// The object file writer: line layout, index shift, and replacing a file
+// only when the new one is whole.
 #include "mesh.h"
-#include "numformat.h"
 #include "objectfile.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 namespace {
-
-std::string formatted(double v)
-{
-    char buf[numformatmax];
-    return std::string(buf, putdouble(buf, v));
-}
 
 void store(std::vector<Vertex> vs, std::vector<Face> fs)
 {
@@ -26,21 +18,6 @@ void store(std::vector<Vertex> vs, std::vector<Face> fs)
 }
 
 }  // namespace
-
-TEST(NumFormat, StreamDefaultNotation)
-{
-    struct Case { double v; const char* text; };
-    const double inf = std::numeric_limits<double>::infinity();
-    const Case cases[] = {
-        {0.5, "0.5"},         {10, "10"},           {1.0 / 3, "0.333333"},  {100000, "100000"},
-        {1000000, "1e+06"},   {0.0001, "0.0001"},   {-0.0000025, "-2.5e-06"}, {-0.0, "-0"},
-        {0, "0"},             {12.3456789, "12.3457"}, {1234567, "1.23457e+06"}, {0.00001, "1e-05"},
-        {999999.5, "1e+06"},  {99999.95, "99999.9"}, {-1e308, "-1e+308"},   {5e-324, "4.94066e-324"},
-        {inf, "inf"},         {-inf, "-inf"},       {std::nan(""), "nan"},  {-std::nan(""), "-nan"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(formatted(c.v), c.text) << "value " << c.text;
-}
 
 TEST(ObjectFile, VerticesThenFacesWithTheIndexShift)
 {
