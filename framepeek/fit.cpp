@@ -80,10 +80,14 @@ void applyfit(const Fit& fit, Vertex* points, int count)
     }
 }
 
+// A centre of -0 (which of the signed zeros fmin and fmax give for a box
+// from -0 to 0 is the compiler's choice, so builds differ) is printed as 0:
+// adding +0 turns -0 into +0 and leaves every other value as it is.
 std::string fitline(const Fit& fit)
 {
+    const Vertex& c = fit.centre;
     std::ostringstream line;
-    line << "Fit: scale " << fit.scale << " about " << fit.centre.x << "," << fit.centre.y << "," << fit.centre.z;
+    line << "Fit: scale " << fit.scale << " about " << c.x + 0.0 << "," << c.y + 0.0 << "," << c.z + 0.0;
     return line.str();
 }
 

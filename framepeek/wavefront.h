@@ -1,6 +1,12 @@
 // -std: object files read by the ordinary Wavefront rules, one line at a
 // time, for both passes of the load.
 //
+// A line ends at a line feed or at a carriage return, so that the files of
+// old Macs, with a carriage return alone at each line's end, read line by
+// line; a carriage return and a line feed end a line and an empty one,
+// which is no statement. (The input also skips a UTF-8 byte-order mark at
+// its start: objectinput.h.)
+//
 // A line's words are separated by runs of spaces, tabs and carriage returns;
 // a word that begins with "#" ends the statement. The first word names it:
 // "v" is a vertex, whose first three numbers are x, y and z (a fourth, w,
@@ -53,8 +59,11 @@ struct Tally {
 
 void countline(const char* line, const char* eol, Tally& tally);
 
-// countline over every line of the bytes, each ended by '\n' or by the end
-// of the bytes.
+// The end of the line that begins at `p`: its first '\n' or '\r', or `end`.
+const char* statementend(const char* p, const char* end);
+
+// countline over every line of the bytes, each ended by '\n', '\r' or the
+// end of the bytes.
 Tally countstatements(const char* data, size_t len);
 
 }  // namespace framepeek

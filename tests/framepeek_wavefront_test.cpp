@@ -63,14 +63,15 @@ Vertex vertexof(const std::string& line)
     return readvertex(rest, endof(line));
 }
 
-// The counting rules applied one line at a time: the plain path that the
-// counting pass over a whole buffer must agree with.
+// The counting rules applied one line at a time, each ended by a line feed
+// or a carriage return: the plain path that the counting pass over a whole
+// buffer must agree with.
 Tally linebyline(const std::string& text)
 {
     Tally t;
     size_t from = 0;
     while (from < text.size()) {
-        size_t nl = text.find('\n', from);
+        size_t nl = text.find_first_of("\n\r", from);
         size_t to = nl == std::string::npos ? text.size() : nl;
         countline(text.data() + from, text.data() + to, t);
         if (nl == std::string::npos)
