@@ -165,6 +165,24 @@ TEST(Fit, ZeroCentreWithoutItsSign)
         EXPECT_EQ(fitline({2, c.centre}), c.line);
 }
 
+// Whichever zero fmin and fmax give for bounds of -0 and 0, the centre is
+// +0, so that the fitted points are the same in every build.
+TEST(Fit, CentreOfZerosIsPositive)
+{
+    const std::vector<std::vector<Vertex>> sets = {
+        {{0, 0, 0}, {-0.0, 1, 1}},
+        {{-0.0, 0, -0.0}, {0, 1, -0.0}, {-0.0, -0.0, 0}},
+        {{-0.0, -0.0, -0.0}, {-0.0, 3, -0.0}},
+        {{-2, 0, 0}, {2, -0.0, 7}},
+    };
+    for (const auto& set : sets) {
+        Fit f = findfit(set.data(), static_cast<int>(set.size()));
+        EXPECT_FALSE(std::signbit(f.centre.x));
+        EXPECT_FALSE(std::signbit(f.centre.y));
+        EXPECT_FALSE(std::signbit(f.centre.z));
+    }
+}
+
 TEST_F(FitLoad, NegativeZeroInTheFile)
 {
     fit = true;
