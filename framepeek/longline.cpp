@@ -1,6 +1,7 @@
 #include "longline.h"
 
 #include <cstring>
+#include <emmintrin.h>
 
 namespace framepeek {
 
@@ -27,8 +28,17 @@ bool isblank(char c)
     return c == ' ' || c == '\t' || c == '\r';
 }
 
+// Sixteen bytes at a time, since a word may run on for gigabytes.
 size_t blankfrom(const char* data, size_t len, size_t i)
 {
+    const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), creturn = _mm_set1_epi8('\r');
+    for (; len - i >= 16; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)),
+                                     _mm_cmpeq_epi8(v, creturn));
+        if (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(blank)))
+            return i + static_cast<size_t>(__builtin_ctz(bits));
+    }
     while (i < len && !isblank(data[i]))
         ++i;
     return i;

@@ -460,8 +460,11 @@ void realtext(const NumberText& n, std::string& out)
         break;
     case notanumber:
         out += n.negative ? "-nan" : "nan";
-        if (n.payloadused && n.payloadwhole)
-            out += "(" + std::to_string(n.payload) + ")";
+        if (n.payloadused && n.payloadwhole) {
+            out += '(';
+            out += std::to_string(n.payload);
+            out += ')';
+        }
         break;
     case whole:
         break;
