@@ -7,7 +7,8 @@
 // which is no statement. (The input also skips a UTF-8 byte-order mark at
 // its start: objectinput.h.)
 //
-// A line's words are separated by runs of spaces, tabs and carriage returns;
+// A line's words are separated by runs of spaces and tabs (the functions
+// below, given a line with a carriage return inside, take it for a blank);
 // a word that begins with "#" ends the statement. The first word names it:
 // "v" is a vertex, whose first three numbers are x, y and z (a fourth, w,
 // and any more are ignored); "f" is a face of three or more corners, each

@@ -247,7 +247,7 @@ std::string longlines()
     const size_t big = longlinebytes + 1000;
     std::string corners;
     for (int i = 0; corners.size() < big; ++i)
-        corners += " " + std::to_string(1 + i % 4) + "/1";
+        corners.append(" ").append(std::to_string(1 + i % 4)).append("/1");
     return "v 1 2 3\nv 4 5 6\n"
            "v 1 2 0." + std::string(big, '3') + "\n"
            "v 0.1" + std::string(big, '0') + "1 2.5e" + std::string(big, '0') + "2 3\n"

@@ -284,7 +284,7 @@ TEST_F(ShortLoad, ChosenLinesReadAsWhole)
         "v  1 2 3",
         "v 1 2",
         "v",
-        "v" + std::string(3000, 'x') + " 1 2 3",
+        std::string("v").append(3000, 'x') + " 1 2 3",
         "v 1" + digits + "x 2 3",
         "v 0." + digits + " 0." + zeros + "1 " + zeros + "7" + blanks + "8",
         "v 1 2" + blanks + "3",
@@ -308,7 +308,7 @@ TEST_F(ShortLoad, ChosenLinesReadAsWhole)
         "# <surface a<object b> c>",
         "# <object" + digits + "> " + std::string(3000, '>'),
         "# <object " + std::string(3000, '<') + "object x>",
-        "#" + std::string(3000, '<') + "surface y>",
+        std::string("#").append(3000, '<') + "surface y>",
         "# <object>",
         "# <object no end",
         "g <object a>",
@@ -327,7 +327,7 @@ TEST_F(ShortLoad, FaceOfManyCorners)
 {
     std::string line = "f";
     for (int i = 0; i < 5 * fancorners + 7; ++i)
-        line += " " + std::to_string(1 + i % 9) + (i % 3 ? "/1/1" : "") + (i % 5 ? "" : " \t");
+        line.append(" ").append(std::to_string(1 + i % 9)).append(i % 3 ? "/1/1" : "").append(i % 5 ? "" : " \t");
     expectsamereading(line, Rules::standard);
     const std::string s = shortline(line, Rules::standard);
     EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 5);
@@ -339,7 +339,7 @@ TEST_F(ShortLoad, FaceOfManyCorners)
     for (int corners : {fancorners, fancorners + 1, fancorners + 2, 2 * fancorners - 2}) {
         std::string back = "f";
         for (int i = 0; i < corners; ++i)
-            back += " -" + std::to_string(1 + i % 9);
+            back.append(" -").append(std::to_string(1 + i % 9));
         expectsamereading(back, Rules::standard);
     }
 }
