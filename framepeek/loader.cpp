@@ -388,9 +388,9 @@ void parselines(const char* data, size_t len)
 
 // A read that fails in either pass leaves the lines read before it loaded
 // and makes the load unreadable; the parsing pass runs even when the count
-// failed, over at most the lines the count saw.
-// An input too long to hold ends the load before its count line, like one
-// whose bytes do not fit in memory.
+// failed, over at most the lines the count saw. An input too long to hold
+// ends the load before its count line, as one whose bytes do not fit in
+// memory does.
 Load loadobject(const std::string& name)
 {
     Input in;

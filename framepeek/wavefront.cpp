@@ -216,7 +216,7 @@ int bitcount16(unsigned x)
 // The corners of the face line whose keyword ends at `p`, counted as the
 // starts of its words, 16 bytes at a time while 16 remain before `end`:
 // a word starts at a byte that is no blank and follows a blank. Returns the
-// line's end (its '\n' or `end`), or nullptr at a word that begins with "#",
+// line's end (its '\n' or '\r', or `end`), or nullptr at a word that begins with "#",
 // whose line is then counted the plain way.
 const char* quickcorners(const char* p, const char* end, int64_t& corners)
 {
