@@ -131,6 +131,8 @@ int steps(int argc, char** argv)
     switch (loadobject(filename)) {
     case Load::nomemory:
         return outofmemory();
+    case Load::toolong:
+        return fail("Error : Cannot read more than 1 GiB of " + filename);
     case Load::unreadable:
         status = fail("Error : Cannot read " + filename);
         read = false;

@@ -36,10 +36,13 @@ bool finitebox(const Vertex* points, int count, Box& box)
 
 // Halves first, so that neither the centre nor the extent of a box spanning
 // most of the doubles' range overflows; halving is exact but for the
-// smallest subnormals.
+// smallest subnormals. A box from -0 to 0 may have either zero for a bound
+// (which one fmin and fmax give is the compiler's choice, and builds
+// differ), so a middle of -0 is made 0, by adding +0, which changes no
+// other value: the fitted points are then the same in every build.
 double middle(double low, double high)
 {
-    return low / 2 + high / 2;
+    return low / 2 + high / 2 + 0.0;
 }
 
 double halfextent(double low, double high)
@@ -80,10 +83,13 @@ void applyfit(const Fit& fit, Vertex* points, int count)
     }
 }
 
+// A centre of -0, which findfit does not give but a caller may, is
+// printed as 0 like the centres of findfit.
 std::string fitline(const Fit& fit)
 {
+    const Vertex& c = fit.centre;
     std::ostringstream line;
-    line << "Fit: scale " << fit.scale << " about " << fit.centre.x << "," << fit.centre.y << "," << fit.centre.z;
+    line << "Fit: scale " << fit.scale << " about " << c.x + 0.0 << "," << c.y + 0.0 << "," << c.z + 0.0;
     return line.str();
 }
 

@@ -31,7 +31,7 @@ Fit findfit(const Vertex* points, int count);
 void applyfit(const Fit& fit, Vertex* points, int count);
 
 // The line the load writes after the count line, "Fit: scale S about X,Y,Z",
-// numbers with six significant digits, no newline.
+// numbers with six significant digits, a zero without its sign, no newline.
 std::string fitline(const Fit& fit);
 
 }  // namespace framepeek

@@ -2,9 +2,19 @@
 // bounded size, so that a pass over the file needs neither a mapping nor
 // memory in proportion to the file. Whatever the file does meanwhile (shrink,
 // grow, be rewritten), each chunk holds the bytes one read returned.
+//
+// A line longer than `longline` bytes (its line end not counted) is never
+// held whole: it is read on through the same buffer and handed out
+// shortened (longline.h), as a text that reads the same. So the buffer
+// never grows past that length and its line end, however long a line, and
+// the file may be one endless line.
 #pragma once
 
+#include "longline.h"
+
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 namespace framepeek {
 
@@ -12,13 +22,35 @@ namespace framepeek {
 // processor's second-level cache while a chunk is counted or parsed.
 constexpr size_t chunkbytes = 256 << 10;
 
+// Lines longer than this are shortened. Far longer than any line a real
+// object file holds, which is thus handed out as it stands.
+constexpr size_t longlinebytes = 1 << 20;
+
+struct ChunkRules {
+    // Under Rules::standard a carriage return ends a line as a line feed
+    // does, and a UTF-8 byte-order mark (EF BB BF) that begins the input is
+    // dropped.
+    Rules rules = Rules::firstchar;
+    size_t longline = longlinebytes;
+    // The most bytes read; one more ends the pass with Chunk::toolong.
+    uint64_t limit = UINT64_MAX;
+};
+
 struct LineChunks {
     int fd = -1;
+    ChunkRules how;
     char* buf = nullptr;
-    size_t cap = 0;     // bytes of buf
-    size_t filled = 0;  // bytes read into buf
-    size_t handed = 0;  // bytes of buf the last chunk handed out
-    bool ended = false; // a read returned end of file
+    size_t cap = 0;          // bytes of buf
+    size_t filled = 0;       // bytes read into buf
+    size_t handed = 0;       // bytes of buf the last chunk handed out
+    bool ended = false;      // a read returned end of file
+    bool atstart = true;     // nothing handed out yet
+    bool unscanned = false;  // the bytes after a long line may hold whole lines
+    bool inlong = false;     // a long line is being read
+    bool fromshort = false;  // the last chunk was `shortened`
+    uint64_t total = 0;      // bytes read
+    LongLine line;
+    std::string shortened;   // the short text of the long line
     LineChunks() = default;
     LineChunks(const LineChunks&) = delete;
     LineChunks& operator=(const LineChunks&) = delete;
@@ -30,15 +62,16 @@ enum class Chunk {
     end,       // the file has ended and every byte was handed out
     failed,    // a read failed; the unfinished line before it is dropped
     nomemory,  // the buffer could not grow to hold a line
+    toolong,   // more than how.limit bytes were read
 };
 
 // Starts reading `fd` from its current offset through a buffer of `bytes`.
 // False when the buffer cannot be had.
-bool startchunks(LineChunks& r, int fd, size_t bytes = chunkbytes);
+bool startchunks(LineChunks& r, int fd, size_t bytes = chunkbytes, const ChunkRules& how = {});
 
 // The next chunk. Every chunk but the one that reaches the end of the file
-// ends with '\n'; the last holds the file's last line even without one.
-// Bytes of a chunk stay valid until the next call.
+// ends with a line end; the last holds the file's last line even without
+// one. Bytes of a chunk stay valid until the next call.
 Chunk nextchunk(LineChunks& r, const char*& data, size_t& len);
 
 }  // namespace framepeek

@@ -260,14 +260,22 @@ const char* quickline(ParseState& st, const char* line, const char* end)
     return nullptr;
 }
 
+// Under -std a carriage return ends a line too (wavefront.h).
+const char* lineend(const char* p, const char* end)
+{
+    if (wavefront)
+        return statementend(p, end);
+    const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
+    return nl ? static_cast<const char*>(nl) : end;
+}
+
 void parsebytes(ParseState& st, const char* data, size_t len)
 {
     const char* end = data + len;
     for (const char* p = data; p < end;) {
         const char* eol = quickline(st, p, end);
         if (!eol) {
-            const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
-            eol = nl ? static_cast<const char*>(nl) : end;
+            eol = lineend(p, end);
             parseline(st, p, eol);
         }
         if (eol == end)
@@ -288,12 +296,32 @@ void fitvertices()
         std::cout << fitline(f) << std::endl;
 }
 
-// The store keeps the records the pass filled; then the vertices are fitted
-// under -fit, and turned.
+bool namesvertex(int corner)
+{
+    return corner >= 1 && corner <= verts;
+}
+
+// -std: the triangles keep their order, those with a corner that names no
+// vertex of the store (0, or past the last vertex) left out. Other readers
+// refuse a whole file for one such corner, and the picture never drew them.
+void dropunnamed()
+{
+    int kept = 0;
+    for (int i = 0; i < faces; ++i)
+        if (namesvertex(face[i].a) && namesvertex(face[i].b) && namesvertex(face[i].c))
+            face[kept++] = face[i];
+    faces = kept;
+}
+
+// The store keeps the records the pass filled, under -std only the
+// triangles it can draw; then the vertices are fitted under -fit, and
+// turned.
 void endparse(const ParseState& st)
 {
     verts = st.nverts;
     faces = st.nfaces;
+    if (wavefront)
+        dropunnamed();
     stagestop("parse");
     if (fit)
         fitvertices();
@@ -371,18 +399,20 @@ void parselines(const char* data, size_t len)
 
 // A read that fails in either pass leaves the lines read before it loaded
 // and makes the load unreadable; the parsing pass runs even when the count
-// failed, over at most the lines the count saw.
+// failed, over at most the lines the count saw. An input too long to hold
+// ends the load before its count line, as one whose bytes do not fit in
+// memory does.
 Load loadobject(const std::string& name)
 {
     Input in;
-    Read got = name.empty() ? Read::ok : openinput(name, in);
+    Read got = name.empty() ? Read::ok : openinput(name, wavefront ? Rules::standard : Rules::firstchar, in);
     guardinput(in);
     LineCounts n = {0, 0};
     if (got == Read::ok)
         got = countinput(in, n);
-    if (got == Read::nomemory) {
+    if (got == Read::nomemory || got == Read::toolong) {
         closeinput(in);
-        return Load::nomemory;
+        return got == Read::toolong ? Load::toolong : Load::nomemory;
     }
     if (!quiet)
         std::cout << n.verts << " vertices, " << n.faces << " faces found." << std::endl;
@@ -392,9 +422,9 @@ Load loadobject(const std::string& name)
     }
     Read parsed = parseinput(in);
     closeinput(in);
-    if (parsed == Read::nomemory) {
+    if (parsed == Read::nomemory || parsed == Read::toolong) {
         freestore();
-        return Load::nomemory;
+        return parsed == Read::toolong ? Load::toolong : Load::nomemory;
     }
     return got == Read::ok && parsed == Read::ok ? Load::done : Load::unreadable;
 }

@@ -18,6 +18,9 @@ enum class Load {
     unreadable,  // the named file could not be opened, or a read failed; the store holds
                  // the lines read before the failure
     nomemory,    // the input's bytes, a line or the store could not be had; the store is empty
+    toolong,     // the input is no regular file and holds more than inputlimit bytes
+                 // (objectinput.h): nothing was counted, the store is empty. The run
+                 // ends with "Error : Cannot read more than 1 GiB of " and the name.
 };
 
 // The point as the view shows it: turned by the view angles, then corrected
@@ -36,14 +39,18 @@ LineCounts countpass(const char* data, size_t len);
 
 // The parsing pass over the same bytes into the allocated store. Lines with
 // fewer than three spaces fill no record; `verts` and `faces` end as the
-// numbers of records filled. Under -fit the points are then fitted (fit.h)
-// and the fit line written unless quiet; last they are turned.
+// numbers of records filled. Under -std the triangles with a corner that
+// names no vertex of the store are then left out of it, so that neither
+// the copy nor the picture has them. Under -fit the points are then fitted
+// (fit.h) and the fit line written unless quiet; last they are turned.
 void parselines(const char* data, size_t len);
 
 // The whole load of `name`: counting pass, count line (unless quiet),
 // allocation, parsing pass, with the verbose trace. A regular file is read
 // from its start by each pass, through a bounded buffer; any other input
-// once, into memory.
+// once, into memory (objectinput.h). Either way a long line is read as its
+// shortened text (longline.h), and under -std a byte-order mark that begins
+// the input is skipped.
 Load loadobject(const std::string& name);
 
 }  // namespace framepeek

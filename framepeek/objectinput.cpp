@@ -2,9 +2,9 @@
 
 #include "stagetimes.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -12,46 +12,77 @@ namespace framepeek {
 
 namespace {
 
-// Room for the next read: 64 KiB to begin with, doubled whenever it is full.
-bool makeroom(Input& in, size_t& cap)
+// What the lines kept of an input of inputlimit bytes may take: shortened
+// lines take fewer bytes than they came from, but for the first corner and
+// the last one that begin each further line of a -std face, under 2 per
+// cent of its bytes.
+constexpr size_t keptlimit = inputlimit / 16 * 17;
+
+// Room for `more` bytes: 64 KiB to begin with, doubled whenever it is full,
+// never past keptlimit.
+Read makeroom(Input& in, size_t& cap, size_t more)
 {
-    if (in.size < cap)
-        return true;
-    if (cap > SIZE_MAX / 2)
-        return false;
-    size_t want = cap == 0 ? size_t(1) << 16 : cap * 2;
+    if (more > keptlimit - in.size)
+        return Read::toolong;
+    if (in.size + more <= cap)
+        return Read::ok;
+    size_t want = cap == 0 ? size_t(1) << 16 : cap;
+    while (want < in.size + more)
+        want *= 2;
+    want = want < keptlimit ? want : keptlimit;
     char* grown = static_cast<char*>(std::realloc(in.bytes, want));
     if (!grown)
-        return false;
+        return Read::nomemory;
     in.bytes = grown;
     cap = want;
-    return true;
+    return Read::ok;
+}
+
+Read keep(Input& in, size_t& cap, const char* data, size_t len)
+{
+    Read room = makeroom(in, cap, len);
+    if (room != Read::ok)
+        return room;
+    if (len > 0)
+        std::memcpy(in.bytes + in.size, data, len);
+    in.size += len;
+    return Read::ok;
 }
 
 Read readall(Input& in)
 {
+    LineChunks chunks;
+    if (!startchunks(chunks, in.fd, chunkbytes, {in.rules, longlinebytes, inputlimit}))
+        return Read::nomemory;
     size_t cap = 0;
     for (;;) {
-        if (!makeroom(in, cap))
-            return Read::nomemory;
-        ssize_t got = ::read(in.fd, in.bytes + in.size, cap - in.size);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return Read::unreadable;  // a directory, or an error midway
-        if (got == 0)
+        const char* data;
+        size_t len;
+        switch (nextchunk(chunks, data, len)) {
+        case Chunk::lines:
+            if (Read kept = keep(in, cap, data, len); kept != Read::ok)
+                return kept;
+            break;
+        case Chunk::end:
             return Read::ok;
-        in.size += static_cast<size_t>(got);
+        case Chunk::failed:
+            return Read::unreadable;  // a directory, or an error midway
+        case Chunk::nomemory:
+            return Read::nomemory;
+        case Chunk::toolong:
+            return Read::toolong;
+        }
     }
 }
 
 }  // namespace
 
-Read openinput(const std::string& name, Input& in)
+Read openinput(const std::string& name, Rules rules, Input& in)
 {
     in.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (in.fd < 0)
         return Read::unreadable;
+    in.rules = rules;
     struct stat st;
     in.regular = fstat(in.fd, &st) == 0 && S_ISREG(st.st_mode);
     if (in.regular)

@@ -2,36 +2,45 @@
 // read twice, front to back through a bounded buffer: it is never mapped,
 // so another process that shrinks it meanwhile only ends a pass early, and
 // the memory used does not grow with the file. An input that cannot be read
-// twice (a pipe, a terminal) is read once into memory, and both passes run
-// over those bytes.
+// twice (a pipe, a terminal, a device) is read once into memory, up to
+// `inputlimit` bytes, and both passes run over those bytes. Either way the
+// lines are read as linechunks.h hands them out: a long line shortened, and
+// under the ordinary rules a carriage return ending a line and a leading
+// byte-order mark dropped.
 #pragma once
 
 #include "linechunks.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unistd.h>
 
 namespace framepeek {
 
-enum class Read { ok, unreadable, nomemory };
+// The most bytes read from an input that is not a regular file: 1 GiB. One
+// more, and the input is too long (an endless device such as /dev/zero).
+constexpr uint64_t inputlimit = uint64_t{1} << 30;
+
+enum class Read { ok, unreadable, nomemory, toolong };
 
 struct Input {
     int fd = -1;
     bool regular = false;
-    char* bytes = nullptr;  // the whole input, when it is not a regular file
+    Rules rules = Rules::firstchar;
+    char* bytes = nullptr;  // the lines of an input that is not a regular file
     size_t size = 0;
 };
 
-// Opens `name`; an input that is not a regular file is read whole here.
-// On failure nothing stays open.
-Read openinput(const std::string& name, Input& in);
+// Opens `name` to be read by `rules`; an input that is not a regular file
+// is read whole here. On failure nothing stays open.
+Read openinput(const std::string& name, Rules rules, Input& in);
 
 void closeinput(Input& in);
 
 // One pass over the input: `each`(data, len) gets its bytes in order, chunk
-// by chunk, every chunk a run of whole lines (the last may lack its
-// newline). A pass over an input that was not opened sees no bytes.
+// by chunk, every chunk a run of whole lines (the last may lack its line
+// end). A pass over an input that was not opened sees no bytes.
 template <typename Each>
 Read eachchunk(Input& in, Each each)
 {
@@ -43,7 +52,7 @@ Read eachchunk(Input& in, Each each)
     if (::lseek(in.fd, 0, SEEK_SET) != 0)
         return Read::unreadable;
     LineChunks chunks;
-    if (!startchunks(chunks, in.fd))
+    if (!startchunks(chunks, in.fd, chunkbytes, {in.rules}))
         return Read::nomemory;
     for (;;) {
         const char* data;
@@ -58,6 +67,8 @@ Read eachchunk(Input& in, Each each)
             return Read::unreadable;
         case Chunk::nomemory:
             return Read::nomemory;
+        case Chunk::toolong:
+            return Read::toolong;
         }
     }
 }

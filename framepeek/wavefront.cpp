@@ -184,7 +184,7 @@ void countline(const char* line, const char* eol, Tally& tally)
 
 namespace {
 
-// The bits of the blanks, newlines and "#" among the 16 bytes at `p`.
+// The bits of the blanks, line ends and "#" among the 16 bytes at `p`.
 struct ByteMasks {
     unsigned blank, newline, hash;
 };
@@ -193,9 +193,15 @@ ByteMasks bytemasks(const char* p)
 {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     auto eq = [v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-    __m128i blank = _mm_or_si128(_mm_or_si128(eq(' '), eq('\t')), eq('\r'));
-    return {static_cast<unsigned>(_mm_movemask_epi8(blank)), static_cast<unsigned>(_mm_movemask_epi8(eq('\n'))),
+    __m128i blank = _mm_or_si128(eq(' '), eq('\t'));
+    __m128i ends = _mm_or_si128(eq('\n'), eq('\r'));
+    return {static_cast<unsigned>(_mm_movemask_epi8(blank)), static_cast<unsigned>(_mm_movemask_epi8(ends)),
             static_cast<unsigned>(_mm_movemask_epi8(eq('#')))};
+}
+
+bool islineend(char c)
+{
+    return c == '\n' || c == '\r';
 }
 
 // Without the POPCNT instruction, which the baseline x86-64 lacks.
@@ -210,7 +216,7 @@ int bitcount16(unsigned x)
 // The corners of the face line whose keyword ends at `p`, counted as the
 // starts of its words, 16 bytes at a time while 16 remain before `end`:
 // a word starts at a byte that is no blank and follows a blank. Returns the
-// line's end (its '\n' or `end`), or nullptr at a word that begins with "#",
+// line's end (its '\n' or '\r', or `end`), or nullptr at a word that begins with "#",
 // whose line is then counted the plain way.
 const char* quickcorners(const char* p, const char* end, int64_t& corners)
 {
@@ -229,7 +235,7 @@ const char* quickcorners(const char* p, const char* end, int64_t& corners)
         }
         afterblank = m.blank >> 15;
     }
-    for (; p < end && *p != '\n'; ++p) {
+    for (; p < end && !islineend(*p); ++p) {
         bool blank = isblank(*p);
         if (afterblank && !blank) {
             if (*p == '#')
@@ -240,12 +246,6 @@ const char* quickcorners(const char* p, const char* end, int64_t& corners)
     }
     corners = n;
     return p;
-}
-
-const char* lineend(const char* p, const char* end)
-{
-    const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
-    return nl ? static_cast<const char*>(nl) : end;
 }
 
 // The common lines, "v" or "f" and a space, counted as countline counts
@@ -259,7 +259,7 @@ const char* quickline(const char* p, const char* end, Tally& tally)
         return nullptr;
     if (p[0] == 'v') {
         ++tally.vertices;
-        return lineend(p, end);
+        return statementend(p, end);
     }
     int64_t corners;
     const char* eol = p[0] == 'f' ? quickcorners(p + 1, end, corners) : nullptr;
@@ -270,6 +270,21 @@ const char* quickline(const char* p, const char* end, Tally& tally)
 
 }  // namespace
 
+// Sixteen bytes at a time while they last, as quickcorners looks.
+const char* statementend(const char* p, const char* end)
+{
+    const __m128i newline = _mm_set1_epi8('\n'), creturn = _mm_set1_epi8('\r');
+    for (; end - p >= 16; p += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, newline), _mm_cmpeq_epi8(v, creturn))));
+        if (ends)
+            return p + __builtin_ctz(ends);
+    }
+    while (p < end && !islineend(*p))
+        ++p;
+    return p;
+}
+
 Tally countstatements(const char* data, size_t len)
 {
     Tally tally;
@@ -277,7 +292,7 @@ Tally countstatements(const char* data, size_t len)
     for (const char* p = data; p < end;) {
         const char* eol = quickline(p, end, tally);
         if (!eol) {
-            eol = lineend(p, end);
+            eol = statementend(p, end);
             countline(p, eol, tally);
         }
         if (eol == end)

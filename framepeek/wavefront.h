@@ -1,7 +1,14 @@
 // -std: object files read by the ordinary Wavefront rules, one line at a
 // time, for both passes of the load.
 //
-// A line's words are separated by runs of spaces, tabs and carriage returns;
+// A line ends at a line feed or at a carriage return, so that the files of
+// old Macs, with a carriage return alone at each line's end, read line by
+// line; a carriage return and a line feed end a line and an empty one,
+// which is no statement. (The input also skips a UTF-8 byte-order mark at
+// its start: objectinput.h.)
+//
+// A line's words are separated by runs of spaces and tabs (the functions
+// below, given a line with a carriage return inside, take it for a blank);
 // a word that begins with "#" ends the statement. The first word names it:
 // "v" is a vertex, whose first three numbers are x, y and z (a fourth, w,
 // and any more are ignored); "f" is a face of three or more corners, each
@@ -53,8 +60,11 @@ struct Tally {
 
 void countline(const char* line, const char* eol, Tally& tally);
 
-// countline over every line of the bytes, each ended by '\n' or by the end
-// of the bytes.
+// The end of the line that begins at `p`: its first '\n' or '\r', or `end`.
+const char* statementend(const char* p, const char* end);
+
+// countline over every line of the bytes, each ended by '\n', '\r' or the
+// end of the bytes.
 Tally countstatements(const char* data, size_t len);
 
 }  // namespace framepeek

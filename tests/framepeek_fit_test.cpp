@@ -142,8 +142,52 @@ TEST(Fit, FittedBoxes)
 TEST(Fit, Line)
 {
     EXPECT_EQ(fitline({36, {2, 1.5, 0}}), "Fit: scale 36 about 2,1.5,0");
-    EXPECT_EQ(fitline({1.0 / 3, {-0.0, 0.00001, 1234567}}), "Fit: scale 0.333333 about -0,1e-05,1.23457e+06");
+    EXPECT_EQ(fitline({1.0 / 3, {-0.5, 0.00001, 1234567}}), "Fit: scale 0.333333 about -0.5,1e-05,1.23457e+06");
     EXPECT_EQ(fitline({1, {0, 0, 0}}), "Fit: scale 1 about 0,0,0");
+}
+
+// A centre coordinate of -0 is printed as 0, whichever zero the box's
+// bounds gave: fmin and fmax may give either for -0 and 0, and builds did
+// differ.
+TEST(Fit, ZeroCentreWithoutItsSign)
+{
+    struct Case {
+        Vertex centre;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{-0.0, 0.5, 0.5}, "Fit: scale 2 about 0,0.5,0.5"},
+        {{0.0, -0.0, -0.0}, "Fit: scale 2 about 0,0,0"},
+        {{-0.0, -0.0, -0.0}, "Fit: scale 2 about 0,0,0"},
+        {{-1e-300, -0.0, 4}, "Fit: scale 2 about -1e-300,0,4"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fitline({2, c.centre}), c.line);
+}
+
+// Whichever zero fmin and fmax give for bounds of -0 and 0, the centre is
+// +0, so that the fitted points are the same in every build.
+TEST(Fit, CentreOfZerosIsPositive)
+{
+    const std::vector<std::vector<Vertex>> sets = {
+        {{0, 0, 0}, {-0.0, 1, 1}},
+        {{-0.0, 0, -0.0}, {0, 1, -0.0}, {-0.0, -0.0, 0}},
+        {{-0.0, -0.0, -0.0}, {-0.0, 3, -0.0}},
+        {{-2, 0, 0}, {2, -0.0, 7}},
+    };
+    for (const auto& set : sets) {
+        Fit f = findfit(set.data(), static_cast<int>(set.size()));
+        EXPECT_FALSE(std::signbit(f.centre.x));
+        EXPECT_FALSE(std::signbit(f.centre.y));
+        EXPECT_FALSE(std::signbit(f.centre.z));
+    }
+}
+
+TEST_F(FitLoad, NegativeZeroInTheFile)
+{
+    fit = true;
+    EXPECT_EQ(load("v 0 0 0\nv -0 1 1\n"), "2 vertices, 0 faces found.\nFit: scale 127.279 about 0,0.5,0.5\n");
+    EXPECT_EQ(load("v -0 0 -0\nv 0 1 -0\nv -0 -0 0\n"), "3 vertices, 0 faces found.\nFit: scale 180 about 0,0.5,0\n");
 }
 
 TEST_F(FitLoad, LineAfterTheCountLine)

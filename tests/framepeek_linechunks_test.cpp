@@ -199,3 +199,134 @@ TEST(LineChunks, ReadThatFails)
     EXPECT_EQ(nextchunk(r, data, len), Chunk::failed);
     close(fd);
 }
+
+namespace {
+
+// The chunks of `path` under `how`, joined, and the largest the buffer
+// grew; every chunk but the last ends with a line end of the rules.
+struct Joined {
+    std::string text;
+    Chunk last;
+    size_t cap = 0;
+    bool wholelines = true;
+};
+
+Joined readjoined(const std::string& path, size_t bytes, const ChunkRules& how)
+{
+    Joined j;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    LineChunks r;
+    EXPECT_TRUE(startchunks(r, fd, bytes, how));
+    const char* data;
+    size_t len;
+    std::vector<std::string> chunks;
+    while ((j.last = nextchunk(r, data, len)) == Chunk::lines) {
+        chunks.emplace_back(data, len);
+        j.cap = std::max(j.cap, r.cap);
+    }
+    for (size_t i = 0; i + 1 < chunks.size(); ++i) {
+        char end = chunks[i].empty() ? 0 : chunks[i].back();
+        j.wholelines &= end == '\n' || (end == '\r' && how.rules == Rules::standard);
+    }
+    for (const std::string& c : chunks)
+        j.text += c;
+    close(fd);
+    return j;
+}
+
+// The text with every line longer than `longline` shortened, its line end
+// kept: what the reader must hand out, whatever its buffer.
+std::string shortenedlines(const std::string& text, size_t longline, Rules rules)
+{
+    const char* ends = rules == Rules::standard ? "\r\n" : "\n";
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.find_first_of(ends, at), text.size());
+        std::string line = text.substr(at, end - at);
+        out += line.size() > longline ? shortline(line, rules) : line;
+        if (end < text.size())
+            out += text[end];
+        at = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+// With a long line's length set low, random texts are handed out with each
+// long line shortened, the same whatever the buffer's size and however the
+// reads fall, and the buffer never grows past a long line and its end.
+TEST(LineChunks, LongLinesHandedOutShort)
+{
+    std::mt19937_64 gen(29);
+    const std::string alphabet = "vf# 0123456789.-e\t<>object\r\n\n\n"s;
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        for (size_t n = gen() % 3000; text.size() < n;)
+            text += alphabet[gen() % alphabet.size()];
+        if (text.empty())
+            continue;
+        SCOPED_TRACE(round);
+        TempDir dir;
+        writetext(dir / "in.obj", text);
+        for (Rules rules : {Rules::firstchar, Rules::standard}) {
+            const size_t longline = 1 + gen() % 60;
+            const ChunkRules how = {rules, longline};
+            const std::string want = shortenedlines(text, longline, rules);
+            for (size_t bytes : {size_t(1), size_t(5), size_t(64), size_t(1000)}) {
+                Joined j = readjoined(dir / "in.obj", bytes, how);
+                EXPECT_EQ(j.last, Chunk::end);
+                EXPECT_TRUE(j.wholelines);
+                EXPECT_TRUE(j.text == want) << "buffer " << bytes << ", long from " << longline;
+                EXPECT_LE(j.cap, std::max(bytes, longline + 1));
+            }
+        }
+    }
+}
+
+// A byte-order mark that begins the input is dropped under the ordinary
+// rules, once; under the first-character rules it stays.
+TEST(LineChunks, ByteOrderMarkAtTheStart)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        Rules rules;
+        std::string text;
+        std::string handed;
+    };
+    const Case cases[] = {
+        {"before a line", Rules::standard, mark + "v 1 2 3\n", "v 1 2 3\n"},
+        {"alone", Rules::standard, mark, ""},
+        {"before a line end", Rules::standard, mark + "\r\n", "\r\n"},
+        {"twice", Rules::standard, mark + mark + "\n", mark + "\n"},
+        {"on the second line", Rules::standard, "\n" + mark + "\n", "\n" + mark + "\n"},
+        {"cut short", Rules::standard, "\xEF\xBB\n", "\xEF\xBB\n"},
+        {"by the first character", Rules::firstchar, mark + "v 1 2 3\n", mark + "v 1 2 3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writetext(dir / "in.obj", c.text);
+        for (size_t bytes : {size_t(1), size_t(2), size_t(64)}) {
+            Joined j = readjoined(dir / "in.obj", bytes, {c.rules});
+            EXPECT_EQ(j.last, Chunk::end);
+            EXPECT_EQ(j.text, c.handed) << "buffer " << bytes;
+        }
+    }
+}
+
+// Past its limit a pass ends, on a file or on an endless device, and the
+// endless line of /dev/zero never grows the buffer.
+TEST(LineChunks, ReadLimit)
+{
+    TempDir dir;
+    writetext(dir / "in.obj", "v 1 2 3\nv 4 5 6\n");
+    EXPECT_EQ(readjoined(dir / "in.obj", 4, {Rules::firstchar, longlinebytes, 16}).last, Chunk::end);
+    EXPECT_EQ(readjoined(dir / "in.obj", 4, {Rules::firstchar, longlinebytes, 15}).last, Chunk::toolong);
+    for (Rules rules : {Rules::firstchar, Rules::standard}) {
+        Joined j = readjoined("/dev/zero", chunkbytes, {rules, longlinebytes, uint64_t{64} << 20});
+        EXPECT_EQ(j.last, Chunk::toolong);
+        EXPECT_LE(j.cap, longlinebytes + 1);
+    }
+}

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -85,7 +86,7 @@ Store takestore()
 Loaded loadwhole(const std::string& text)
 {
     testing::internal::CaptureStdout();
-    LineCounts n = countlines(text.data(), text.size());
+    LineCounts n = countpass(text.data(), text.size());
     std::cout << n.verts << " vertices, " << n.faces << " faces found." << std::endl;
     EXPECT_TRUE(allocstore(n.verts, n.faces));
     parselines(text.data(), text.size());
@@ -206,6 +207,82 @@ TEST_F(Loader, BigFileAsItsBytesParsedWhole)
         Loaded l = loadtext(text);
         EXPECT_EQ(l.result, Load::done);
         EXPECT_TRUE(l.out == whole.out);
+        EXPECT_TRUE(takestore() == want);
+    }
+}
+
+namespace {
+
+// The text from a pipe that a child process fills, so that it may be
+// longer than a pipe holds.
+Loaded loadpiped(const std::string& text)
+{
+    int ends[2];
+    EXPECT_EQ(pipe(ends), 0);
+    pid_t writer = fork();
+    if (writer == 0) {
+        close(ends[0]);
+        for (size_t at = 0; at < text.size();) {
+            ssize_t n = write(ends[1], text.data() + at, text.size() - at);
+            if (n <= 0)
+                _exit(1);
+            at += static_cast<size_t>(n);
+        }
+        _exit(0);
+    }
+    close(ends[1]);
+    testing::internal::CaptureStdout();
+    Load result = loadobject("/dev/fd/" + std::to_string(ends[0]));
+    close(ends[0]);
+    waitpid(writer, nullptr, 0);
+    return {result, testing::internal::GetCapturedStdout()};
+}
+
+// Lines longer than the reader holds, of every kind, between ordinary ones:
+// numbers whose deciding digits lie far out, fields far into their line, a
+// marker with text after it, a -std face of many corners, a line of NUL
+// bytes.
+std::string longlines()
+{
+    const size_t big = longlinebytes + 1000;
+    std::string corners;
+    for (int i = 0; corners.size() < big; ++i)
+        corners.append(" ").append(std::to_string(1 + i % 4)).append("/1");
+    return "v 1 2 3\nv 4 5 6\n"
+           "v 1 2 0." + std::string(big, '3') + "\n"
+           "v 0.1" + std::string(big, '0') + "1 2.5e" + std::string(big, '0') + "2 3\n"
+           "v" + std::string(big, 'x') + " 7 8 9\n"
+           "f " + std::string(big, '0') + "2 3 " + std::string(big, '9') + "\n"
+           "f 1 2 3" + std::string(big, ' ') + "4\n"
+           "# <object body> <surface " + std::string(1000, 's') + ">" + std::string(big, '<') + "\n"
+           "f" + corners + "\n" +
+           std::string(big, '\0') + "\n"
+           "f 1 2 3\n";
+}
+
+}  // namespace
+
+// Every line longer than the reader holds loads as it reads in the text
+// held whole, by both rules, from a file and from a pipe, trace and all.
+TEST_F(Loader, LongLinesAsTheTextHeldWhole)
+{
+    const std::string text = longlines();
+    for (bool standard : {false, true}) {
+        SCOPED_TRACE(standard ? "-std" : "first character");
+        restart();
+        wavefront = standard;
+        verbose = true;
+        Loaded whole = loadwhole(text);
+        const Store want = takestore();
+        ASSERT_GE(want.v.size(), 4u);
+        ASSERT_GT(want.f.size(), 1u);
+        Loaded fromfile = loadtext(text);
+        EXPECT_EQ(fromfile.result, Load::done);
+        EXPECT_TRUE(fromfile.out == whole.out);
+        EXPECT_TRUE(takestore() == want);
+        Loaded piped = loadpiped(text);
+        EXPECT_EQ(piped.result, Load::done);
+        EXPECT_TRUE(piped.out == whole.out);
         EXPECT_TRUE(takestore() == want);
     }
 }

@@ -280,3 +280,47 @@ TEST(StdFit, OptionMatching)
         EXPECT_EQ(r.out, c.out);
     }
 }
+
+// Files that other systems write, under -std: a corner that names no
+// vertex leaves its triangle out of the copy, which other readers would
+// refuse whole (the count line keeps it); a UTF-8 byte-order mark before
+// the first line, and carriage returns alone at the line ends, read as the
+// lines they begin and end. And under -fit a centre at -0 reads 0 in every
+// build.
+TEST(StdFit, FilesOfOtherSystems)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::string text;
+        std::string after;
+        std::vector<Vertex> points;
+        std::string facelines;
+    };
+    const std::vector<Vertex> three = {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}};
+    const Case cases[] = {
+        {"a corner naming no vertex", {"-std"}, "v 0 0 0\nv 4 0 0\nv 4 3 0\nf 1 2 0\nf 1 2 3\nf 1 2 4\nf 3 -4 1\n",
+         "3 vertices, 4 faces found.\n", three, "f 1 2 3\n"},
+        {"a byte-order mark", {"-std"}, "\xEF\xBB\xBFv 0 0 0\nv 4 0 0\nv 4 3 0\nf 1 2 3\n",
+         "3 vertices, 1 faces found.\n", three, "f 1 2 3\n"},
+        {"old Mac line ends", {"-std"}, "v 0 0 0\rv 4 0 0\rv 4 3 0\rv 0 3 0\rf 1 2 3 4\r",
+         "4 vertices, 2 faces found.\n", {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}, "f 1 2 3\nf 1 3 4\n"},
+        {"a zero centre", {"-fit"}, "v 0 0 0\nv -0 0 0\nv -0 4 3\n",
+         "3 vertices, 0 faces found.\nFit: scale 36 about 0,2,1.5\n", {{0, -72, -54}, {0, -72, -54}, {0, 72, 54}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writetext(dir / "in.obj", c.text);
+        RunResult r = run(viewer, with(with({"-f", "in.obj"}, c.options), flat), dir.path);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(afterstatus(r.out), c.after);
+        framepeek::rotz = framepeek::rotx = framepeek::roty = framepeek::perspective = 0;
+        std::string expected;
+        for (const Vertex& p : c.points)
+            expected += copyline(p);
+        framepeek::restart();
+        EXPECT_EQ(readfile(dir / "copyin.obj"), expected + c.facelines);
+    }
+}

@@ -3,6 +3,7 @@
 // pass against the same rules applied one line at a time, and the load of
 // a whole file under them.
 #include "freshrun.h"
+#include "linechunks.h"
 #include "loader.h"
 #include "mesh.h"
 #include "settings.h"
@@ -19,6 +20,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace framepeek;
@@ -63,14 +66,15 @@ Vertex vertexof(const std::string& line)
     return readvertex(rest, endof(line));
 }
 
-// The counting rules applied one line at a time: the plain path that the
-// counting pass over a whole buffer must agree with.
+// The counting rules applied one line at a time, each ended by a line feed
+// or a carriage return: the plain path that the counting pass over a whole
+// buffer must agree with.
 Tally linebyline(const std::string& text)
 {
     Tally t;
     size_t from = 0;
     while (from < text.size()) {
-        size_t nl = text.find('\n', from);
+        size_t nl = text.find_first_of("\n\r", from);
         size_t to = nl == std::string::npos ? text.size() : nl;
         countline(text.data() + from, text.data() + to, t);
         if (nl == std::string::npos)
@@ -439,4 +443,198 @@ TEST_F(StdLoad, OwnFilesReadAlike)
         stores.push_back(s.str());
     }
     EXPECT_EQ(stores[0], stores[1]);
+}
+
+namespace {
+
+struct StdLoaded {
+    Load result;
+    std::string out;  // the count line and the trace
+    std::vector<Vertex> v;
+    std::vector<Tri> f;
+};
+
+StdLoaded takeload(Load result)
+{
+    StdLoaded l{result, testing::internal::GetCapturedStdout(), {vert, vert + verts}, {}};
+    for (int i = 0; i < faces; ++i)
+        l.f.push_back({face[i].obj, face[i].a, face[i].b, face[i].c});
+    freestore();
+    return l;
+}
+
+// The load of `text` from a regular file, or from a pipe that a child
+// process fills, so that the text may be longer than the pipe holds.
+StdLoaded loadfrom(const std::string& text, bool pipe)
+{
+    if (!pipe) {
+        TempDir dir;
+        writetext(dir / "in.obj", text);
+        testing::internal::CaptureStdout();
+        return takeload(loadobject(dir / "in.obj"));
+    }
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    pid_t writer = fork();
+    if (writer == 0) {
+        close(ends[0]);
+        for (size_t at = 0; at < text.size();) {
+            ssize_t n = write(ends[1], text.data() + at, text.size() - at);
+            if (n <= 0)
+                _exit(1);
+            at += static_cast<size_t>(n);
+        }
+        _exit(0);
+    }
+    close(ends[1]);
+    testing::internal::CaptureStdout();
+    Load result = loadobject("/dev/fd/" + std::to_string(ends[0]));
+    close(ends[0]);
+    waitpid(writer, nullptr, 0);
+    return takeload(result);
+}
+
+void expectpoints(const std::vector<Vertex>& got, const std::vector<Vertex>& want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].x, want[i].x) << "vertex " << i + 1;
+        EXPECT_EQ(got[i].y, want[i].y) << "vertex " << i + 1;
+        EXPECT_EQ(got[i].z, want[i].z) << "vertex " << i + 1;
+    }
+}
+
+}  // namespace
+
+// Other readers refuse a whole file for one corner that names no vertex,
+// so the store (and with it the copy) keeps only the triangles it draws;
+// the count line is the counting pass's, and the trace shows every
+// triangle as read. A corner may name a vertex that comes later in the
+// file.
+TEST_F(StdLoad, TrianglesNamingNoVertexLeftOut)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* count;
+        std::vector<Tri> kept;
+    };
+    const std::string three = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    const Case cases[] = {
+        {"corner 0", three + "f 1 2 0\nf 1 2 3\n", "3 vertices, 2 faces found.\n", {{0, 1, 2, 3}}},
+        {"past the last vertex", three + "f 1 2 4\nf 3 2 1\n", "3 vertices, 2 faces found.\n", {{0, 3, 2, 1}}},
+        {"counting back too far", three + "f -4 -2 -1\nf -3 -2 -1\n", "3 vertices, 2 faces found.\n", {{0, 1, 2, 3}}},
+        {"no digits", three + "f 1 x 3\n", "3 vertices, 1 faces found.\n", {}},
+        {"beyond an int", three + "f 1 2 2147483648\n", "3 vertices, 1 faces found.\n", {}},
+        {"inside a fan", three + "f 1 2 3 0 2 3\n", "3 vertices, 4 faces found.\n", {{0, 1, 2, 3}, {0, 1, 2, 3}}},
+        {"a vertex named before it comes", "v 0 0 0\nv 1 0 0\nf 1 2 3\nv 0 1 0\n", "3 vertices, 1 faces found.\n", {{0, 1, 2, 3}}},
+        {"every one", three + "f 0 0 0\nf 4 5 6\n", "3 vertices, 2 faces found.\n", {}},
+    };
+    wavefront = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StdLoaded l = loadfrom(c.text, false);
+        EXPECT_EQ(l.result, Load::done);
+        EXPECT_EQ(l.out, c.count);
+        EXPECT_EQ(l.f, c.kept);
+    }
+    verbose = true;
+    StdLoaded l = loadfrom(three + "f 1 2 3 0 2 3\n", false);
+    EXPECT_TRUE(l.out.ends_with("Face 1 added : 1,2,3\nFace 2 added : 1,3,0\nFace 3 added : 1,0,2\nFace 4 added : 1,2,3\n")) << l.out;
+    EXPECT_EQ(l.f, (std::vector<Tri>{{0, 1, 2, 3}, {0, 1, 2, 3}}));
+}
+
+// Without -std nothing is left out: a face's corners are kept as read.
+TEST_F(StdLoad, DefaultReadingKeepsEveryFace)
+{
+    StdLoaded l = loadfrom("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 0\nf 1 2 4\nf 1 2 3\n", false);
+    EXPECT_EQ(l.f, (std::vector<Tri>{{0, 1, 2, 0}, {0, 1, 2, 4}, {0, 1, 2, 3}}));
+}
+
+// A UTF-8 byte-order mark at the very start of the file is skipped under
+// -std, from a file and from a pipe, before a short first line and a long
+// one; anywhere else it is a byte like any other, and without -std the
+// first line keeps it as always.
+TEST_F(StdLoad, ByteOrderMark)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string longnumber = "v 1 2 3." + std::string(longlinebytes, '0') + "1\n";
+    struct Case {
+        const char* name;
+        bool standard;
+        std::string text;
+        std::vector<Vertex> read;
+    };
+    const Case cases[] = {
+        {"before a vertex", true, mark + "v 1 2 3\nv 4 5 6\n", {{1, 2, 3}, {4, 5, 6}}},
+        {"before a comment", true, mark + "# made on Windows\r\nv 1 2 3\r\n", {{1, 2, 3}}},
+        {"alone", true, mark, {}},
+        {"before a long line", true, mark + longnumber, {{1, 2, 3}}},
+        {"on the second line", true, "v 1 2 3\n" + mark + "v 4 5 6\n", {{1, 2, 3}}},
+        {"twice", true, mark + mark + "v 1 2 3\n", {}},
+        {"a part of one", true, "\xEF\xBB" "v 1 2 3\n", {}},
+        {"without -std", false, mark + "v 1 2 3\nv 4 5 6\n", {{4, 5, 6}}},
+    };
+    for (const Case& c : cases) {
+        for (bool pipe : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (pipe ? ", from a pipe" : ", from a file"));
+            wavefront = c.standard;
+            StdLoaded l = loadfrom(c.text, pipe);
+            EXPECT_EQ(l.result, Load::done);
+            std::vector<Vertex> want;
+            for (const Vertex& p : c.read)
+                want.push_back(viewpoint(p.x, p.y, p.z));
+            expectpoints(l.v, want);
+        }
+    }
+}
+
+// Under -std a carriage return ends a line, and a carriage return with a
+// line feed after it is one line end (the empty line between them is no
+// statement); the counting pass and the parsing pass agree, in a file far
+// larger than the reader's buffer as in a small one. Without -std a
+// carriage return stays part of its line.
+TEST_F(StdLoad, CarriageReturnsEndLines)
+{
+    std::string oldmac;
+    for (int i = 0; i < 100000; ++i)
+        oldmac += "v " + std::to_string(i % 7) + " 1 2\r";
+    oldmac += "f 1 2 3 4\r";
+    struct Case {
+        const char* name;
+        bool standard;
+        std::string text;
+        const char* count;
+        size_t vertices;
+        std::vector<Tri> faces;
+    };
+    const Case cases[] = {
+        {"alone", true, "v 0 0 0\rv 1 0 0\rv 0 1 0\rf 1 2 3\r", "3 vertices, 1 faces found.\n", 3, {{0, 1, 2, 3}}},
+        {"before line feeds", true, "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nf 1 2 3\r\n", "3 vertices, 1 faces found.\n", 3,
+         {{0, 1, 2, 3}}},
+        {"mixed, and no end at the end", true, "v 0 0 0\r\r\nv 1 0 0\n\rv 0 1 0\rf -3 -2 -1",
+         "3 vertices, 1 faces found.\n", 3, {{0, 1, 2, 3}}},
+        {"inside a face line", true, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2\r3\n", "3 vertices, 0 faces found.\n", 3, {}},
+        {"ending a marker's line", true, "v 0 0 0\nv 1 0 0\nv 0 1 0\n# <object a\rb>\nf 1 2 3\n",
+         "3 vertices, 1 faces found.\n", 3, {{0, 1, 2, 3}}},
+        {"an old Mac's file of 1.2 MB", true, oldmac, "100000 vertices, 2 faces found.\n", 100000,
+         {{0, 1, 2, 3}, {0, 1, 3, 4}}},
+        {"without -std", false, "v 0 0 0\rv 1 0 0\rf 1 2 3\r", "1 vertices, 0 faces found.\n", 1, {}},
+    };
+    for (const Case& c : cases) {
+        for (bool pipe : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (pipe ? ", from a pipe" : ", from a file"));
+            wavefront = c.standard;
+            StdLoaded l = loadfrom(c.text, pipe);
+            EXPECT_EQ(l.result, Load::done);
+            EXPECT_EQ(l.out, c.count);
+            EXPECT_EQ(l.v.size(), c.vertices);
+            EXPECT_EQ(l.f, c.faces);
+        }
+    }
+    // The marker's line ends at the carriage return, before its ">".
+    wavefront = true;
+    verbose = true;
+    StdLoaded l = loadfrom("# <object a\rb>\n# <object c>\n", false);
+    EXPECT_EQ(l.out, "0 vertices, 0 faces found.\nSub-object 1 <c> merged.\n");
 }

@@ -1,0 +1,172 @@
+// Inputs without end, and a file that is one line of gigabytes: each load
+// runs in a child process under an address-space limit far below the
+// machine's memory, ends by itself, and stays within a bound that does not
+// grow with the input. An endless device ends as too long an input, past
+// inputlimit bytes; a regular file is read to its end whatever its lines.
+// The address sanitizer reserves more address space than these limits
+// leave, so its builds skip this.
+#include "freshrun.h"
+#include "linechunks.h"
+#include "loader.h"
+#include "mesh.h"
+#include "objectinput.h"
+#include "settings.h"
+#include "testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#if !defined(__SANITIZE_ADDRESS__)
+
+using namespace framepeek;
+
+using Endless = FreshRun<framepeek::restart>;
+
+namespace {
+
+constexpr long long mib = 1 << 20;
+
+// How a load in a child process ended, what it read and its peak memory.
+struct Ended {
+    int code = -1;       // 10 + the Load value, 90 for std::bad_alloc, 128 + a signal
+    uint64_t sum = 0;    // a digest of the store, when the load was done
+    long peakkib = 0;    // the child's largest resident size
+};
+
+int loadcode(Load l)
+{
+    return 10 + static_cast<int>(l);
+}
+
+// The store's bytes folded into 64 bits, so that a child can hand it back
+// in a pipe.
+uint64_t digest()
+{
+    uint64_t h = 1469598103934665603u;
+    auto fold = [&h](const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211u;
+    };
+    fold(&verts, sizeof verts);
+    fold(&faces, sizeof faces);
+    fold(vert, static_cast<size_t>(verts) * sizeof(Vertex));
+    fold(face, static_cast<size_t>(faces) * sizeof(Face));
+    return h;
+}
+
+Ended loadlimited(const std::string& path, bool standard, long long limit)
+{
+    int ends[2];
+    EXPECT_EQ(pipe(ends), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(ends[0]);
+        rlimit rl = {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+        setrlimit(RLIMIT_AS, &rl);
+        restart();
+        quiet = true;
+        wavefront = standard;
+        int code;
+        uint64_t sum = 0;
+        try {
+            Load got = loadobject(path);
+            code = loadcode(got);
+            if (got == Load::done)
+                sum = digest();
+        } catch (const std::bad_alloc&) {
+            code = 90;
+        }
+        if (write(ends[1], &sum, sizeof sum) != sizeof sum)
+            _exit(91);
+        _exit(code);
+    }
+    close(ends[1]);
+    Ended e;
+    if (read(ends[0], &e.sum, sizeof e.sum) != sizeof e.sum)
+        e.sum = 0;
+    close(ends[0]);
+    int status = 0;
+    rusage ru{};
+    wait4(pid, &status, 0, &ru);
+    e.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    e.peakkib = ru.ru_maxrss;
+    return e;
+}
+
+// The file's text with a hole of `hole` bytes (NUL bytes that take no room
+// on the disk) in the middle of its third line.
+void writesparse(const std::string& path, off_t hole)
+{
+    const std::string head = "v 1 2 3\nv 4 5 6\nf 1 2 3 ", tail = "\nv 7 8 9\nf 1 2 3\n";
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+    ASSERT_EQ(pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(head.size()) + hole),
+              static_cast<ssize_t>(tail.size()));
+    close(fd);
+}
+
+}  // namespace
+
+// /dev/zero is one endless line, /dev/urandom endless short lines: both end
+// as too long after 1 GiB, the one in a few megabytes, the other in the
+// gigabyte its lines take.
+TEST_F(Endless, DevicesEndAsTooLong)
+{
+    struct Case {
+        const char* path;
+        long long limit;
+        long peakkib;  // at most
+    };
+    const Case cases[] = {
+        {"/dev/zero", 256 * mib, 32 * 1024},
+        {"/dev/urandom", 1536 * mib, 1200 * 1024},
+    };
+    for (const Case& c : cases) {
+        for (bool standard : {false, true}) {
+            SCOPED_TRACE(std::string(c.path) + (standard ? " -std" : ""));
+            Ended e = loadlimited(c.path, standard, c.limit);
+            EXPECT_EQ(e.code, loadcode(Load::toolong));
+            EXPECT_LE(e.peakkib, c.peakkib);
+            RecordProperty(std::string(c.path) + (standard ? " -std" : "") + " peak KiB", std::to_string(e.peakkib));
+        }
+    }
+}
+
+// A file with a line of 2 GiB of NUL bytes loads in the memory of a few
+// megabytes, as the same file with a line of 2 MiB loads held whole: a run
+// of NUL bytes of any length reads the same.
+TEST_F(Endless, GigabyteLineOfARegularFile)
+{
+    TempDir dir;
+    writesparse(dir / "big.obj", off_t{2} << 30);
+    writesparse(dir / "small.obj", 2 * mib);
+    const std::string small = readfile(dir / "small.obj");
+    for (bool standard : {false, true}) {
+        SCOPED_TRACE(standard ? "-std" : "first character");
+        restart();
+        wavefront = standard;
+        LineCounts n = countpass(small.data(), small.size());
+        ASSERT_TRUE(allocstore(n.verts, n.faces));
+        parselines(small.data(), small.size());
+        const uint64_t whole = digest();
+        freestore();
+        ASSERT_GE(verts, 0);
+
+        Ended e = loadlimited(dir / "big.obj", standard, 256 * mib);
+        EXPECT_EQ(e.code, loadcode(Load::done));
+        EXPECT_EQ(e.sum, whole);
+        EXPECT_LE(e.peakkib, 32 * 1024);
+        RecordProperty(std::string("2 GiB line") + (standard ? " -std" : "") + " peak KiB", std::to_string(e.peakkib));
+    }
+}
+
+#endif
