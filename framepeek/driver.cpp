@@ -38,6 +38,8 @@ const Flag flags[] = {
     {"-render", nullptr, nullptr, nullptr, nullptr, 3},
     {"-fit", nullptr, nullptr, nullptr, &fit, 0},
     {"-std", nullptr, nullptr, nullptr, &wavefront, 0},
+    {"-yup", nullptr, nullptr, nullptr, &yup, 0},
+    {"-shade", nullptr, nullptr, nullptr, &shade, 0},
 };
 
 // A value option standing last has no value and changes nothing.

@@ -31,6 +31,12 @@ void drawmarkers();
 // The three edges of every face whose corners all name filled vertices.
 void drawfaces();
 
+// The model over the grid: drawfaces, or under -shade the faces filled and
+// lit (shade.h), in the render type's front colour with their backs in the
+// back ramp, and with the wire view's edges on top. The shaded view draws
+// no vertex markers.
+void drawmodel();
+
 // The 15-byte header, then the frame buffer. False when the file could not
 // be written whole.
 bool writeimage(const std::string& name);

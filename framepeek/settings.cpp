@@ -15,6 +15,8 @@ bool verbose = false;
 bool quiet = false;
 bool fit = false;
 bool wavefront = false;
+bool yup = false;
+bool shade = false;
 
 namespace {
 
@@ -24,10 +26,10 @@ struct Snapshot {
     std::string filename;
     double rotz, rotx, roty, perspective;
     int rt;
-    bool verbose, quiet, fit, wavefront;
+    bool verbose, quiet, fit, wavefront, yup, shade;
 };
 
-const Snapshot initial = {filename, rotz, rotx, roty, perspective, rt, verbose, quiet, fit, wavefront};
+const Snapshot initial = {filename, rotz, rotx, roty, perspective, rt, verbose, quiet, fit, wavefront, yup, shade};
 
 }  // namespace
 
@@ -36,7 +38,7 @@ void restart()
     const Snapshot& s = initial;
     filename = s.filename, rotz = s.rotz, rotx = s.rotx, roty = s.roty;
     perspective = s.perspective, rt = s.rt, verbose = s.verbose, quiet = s.quiet;
-    fit = s.fit, wavefront = s.wavefront;
+    fit = s.fit, wavefront = s.wavefront, yup = s.yup, shade = s.shade;
     freestore();
     delete[] outbuff;
     outbuff = nullptr;

@@ -16,6 +16,8 @@ extern bool verbose;          // false   -v       trace every vertex, face and m
 extern bool quiet;            // false   -q       no status line and no count line
 extern bool fit;              // false   -fit     centre and scale the model to a box diagonal of 180 units before the turn
 extern bool wavefront;        // false   -std     read the file by the ordinary Wavefront rules (see wavefront.h)
+extern bool yup;              // false   -yup     the model's +y axis is up: each point (x, y, z) taken as (x, -z, y) before the fit and the turn (upright.h)
+extern bool shade;            // false   -shade   faces filled and lit, nearer ones hiding farther ones, instead of their edges (shade.h)
 
 // Puts every setting back to its initial value above, empties the mesh store
 // and releases the frame buffer: for tests and fuzzers that run the viewer

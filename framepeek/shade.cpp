@@ -1,0 +1,306 @@
+#include "shade.h"
+
+#include "faceedges.h"
+#include "settings.h"
+#include "shadecover.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <vector>
+
+namespace framepeek {
+
+namespace {
+
+constexpr int framepixels = framewidth * frameheight;
+
+// The centres of the frame's columns in subpixels, as doubles: whole
+// numbers far below 2^53, so a difference of two is exact.
+constexpr std::array<double, framewidth> columncentres = [] {
+    std::array<double, framewidth> c{};
+    for (int col = 0; col < framewidth; ++col)
+        c[col] = static_cast<double>(pixelcentre(col - framewidth / 2));
+    return c;
+}();
+
+// The pixel (px, py) in the frame, counted as the buffer lays them out.
+size_t pixelindex(int px, int py)
+{
+    return static_cast<size_t>((frameheight / 2 - py) * framewidth + (px + framewidth / 2));
+}
+
+// The nearest depth filled so far in each pixel, -infinity where none is;
+// with the wire view's edges also the face that filled it, -1 where none did.
+struct DepthFrame {
+    std::vector<double> depth;
+    std::vector<int> owner;
+};
+
+// A face's plane, z = z0 + gx * (X - x0) + gy * (Y - y0) in subpixels from
+// its first counter-clockwise corner, and the corners' least and greatest
+// z: the slopes of a sliver can make the plane overshoot at a centre, and
+// clamping keeps every depth within the face's own.
+struct Plane {
+    double z0, gx, gy;
+    double x0, y0;
+    double zlow, zhigh;
+};
+
+Plane makeplane(const Cover& c, const double z[3])
+{
+    double dx1 = static_cast<double>(c.x[1] - c.x[0]), dy1 = static_cast<double>(c.y[1] - c.y[0]);
+    double dx2 = static_cast<double>(c.x[2] - c.x[0]), dy2 = static_cast<double>(c.y[2] - c.y[0]);
+    double twice = static_cast<double>((c.x[1] - c.x[0]) * (c.y[2] - c.y[0]) - (c.x[2] - c.x[0]) * (c.y[1] - c.y[0]));
+    double dz1 = z[1] - z[0], dz2 = z[2] - z[0];
+    Plane p;
+    p.z0 = z[0];
+    p.gx = (dz1 * dy2 - dz2 * dy1) / twice;
+    p.gy = (dx1 * dz2 - dx2 * dz1) / twice;
+    p.x0 = static_cast<double>(c.x[0]);
+    p.y0 = static_cast<double>(c.y[0]);
+    p.zlow = std::min({z[0], z[1], z[2]});
+    p.zhigh = std::max({z[0], z[1], z[2]});
+    return p;
+}
+
+bool withinreach(const Vertex& p)
+{
+    return std::fabs(3 * p.x) < coverreach && std::fabs(3 * p.y) < coverreach && std::fabs(p.z) < depthreach;
+}
+
+// All three corners within reach: false for NaN and infinities too.
+bool withinreach(const Face& f)
+{
+    return withinreach(vert[f.a - 1]) && withinreach(vert[f.b - 1]) && withinreach(vert[f.c - 1]);
+}
+
+// The covered pixels lo ... hi of row py that the face is nearest in so
+// far take its tint, its depth, and with `owned` its number.
+template <bool owned>
+void fillrun(int py, CoverRun run, const Plane& pl, Tint tint, int n, DepthFrame& frame)
+{
+    const double zrow = pl.z0 + pl.gy * (static_cast<double>(pixelcentre(py)) - pl.y0);
+    size_t at = pixelindex(run.lo, py);
+    unsigned char* pixel = outbuff + at * 3;
+    double* depth = frame.depth.data();
+    for (int col = run.lo + framewidth / 2; col <= run.hi + framewidth / 2; ++col, ++at, pixel += 3) {
+        double z = std::clamp(zrow + pl.gx * (columncentres[col] - pl.x0), pl.zlow, pl.zhigh);
+        if (!(z > depth[at]))
+            continue;
+        depth[at] = z;
+        pixel[0] = tint.r;
+        pixel[1] = tint.g;
+        pixel[2] = tint.b;
+        if constexpr (owned)
+            frame.owner[at] = n;
+    }
+}
+
+// Fills face n, whose corners are within reach, row by row from the top;
+// returns its pixel work.
+template <bool owned>
+int64_t fillface(int n, const Ramp& front, DepthFrame& frame)
+{
+    const Face& f = face[n];
+    const Vertex* p[3] = {&vert[f.a - 1], &vert[f.b - 1], &vert[f.c - 1]};
+    Cover c;
+    if (setcover(3 * p[0]->x, 3 * p[0]->y, 3 * p[1]->x, 3 * p[1]->y, 3 * p[2]->x, 3 * p[2]->y, c) != Coverage::some)
+        return 0;
+    const double z[3] = {p[c.order[0]]->z, p[c.order[1]]->z, p[c.order[2]]->z};
+    const Plane plane = makeplane(c, z);
+    const Ramp& ramp = turnedaway(*p[0], *p[1], *p[2]) ? backramp : front;
+    const Tint tint = rampcolour(ramp, facelevel(*p[0], *p[1], *p[2]));
+    int64_t work = 0;
+    for (int py = c.top; py >= c.bottom; --py) {
+        CoverRun run = coveredrun(c, py);
+        work += 1;
+        if (run.lo > run.hi)
+            continue;
+        work += run.hi - run.lo + 1;
+        fillrun<owned>(py, run, plane, tint, n, frame);
+    }
+    return work;
+}
+
+// The faces that won at least one pixel, of the first `count`.
+std::vector<bool> shownfaces(const DepthFrame& frame, int count)
+{
+    std::vector<bool> shown(static_cast<size_t>(count), false);
+    for (int n : frame.owner)
+        if (n >= 0)
+            shown[static_cast<size_t>(n)] = true;
+    return shown;
+}
+
+bool samepoint(const Vertex& p, const Vertex& q)
+{
+    return p.x == q.x && p.y == q.y && p.z == q.z;
+}
+
+bool hascorner(const Face& f, const Vertex& p)
+{
+    return samepoint(vert[f.a - 1], p) || samepoint(vert[f.b - 1], p) || samepoint(vert[f.c - 1], p);
+}
+
+// Whether the face that fills the pixel (n, or -1 for none) has a corner at
+// both ends of the edge u-v, by position, so that a seam of doubled vertices
+// counts as the edge it is: the face itself, or its neighbour across that
+// edge.
+bool liesalong(int n, const Vertex& u, const Vertex& v)
+{
+    return n >= 0 && hascorner(face[n], u) && hascorner(face[n], v);
+}
+
+// The steps k = 0 ... count of an edge that can land in the frame: where
+// start + delta * k / count lies within (-401, 400) across and (-300, 300)
+// up, widened by a step at each end so that rounding never loses one. Each
+// step is tested against the frame all the same.
+struct EdgeSteps {
+    int64_t first;
+    int64_t last;
+};
+
+// The t in [0, 1] at which start + delta * t lies in (low, high), widened
+// as above: false when none does.
+bool stepwindow(double start, double delta, double low, double high, double& tlow, double& thigh)
+{
+    if (delta == 0)
+        return start > low && start < high;
+    double t1 = (low - start) / delta, t2 = (high - start) / delta;
+    tlow = std::max(tlow, std::min(t1, t2));
+    thigh = std::min(thigh, std::max(t1, t2));
+    return tlow <= thigh;
+}
+
+// An edge of a filled face that shows, u to v (view coordinates, within
+// reach), stepped in count = ceil(the longer of its pixel extents) equal
+// steps from u, each pixel the truncation of its point, as the outline takes
+// points to pixels. A pixel is set where the edge, its depth taken along it
+// at the step, is not behind what fills the pixel, or where the face that
+// fills it lies along the edge: so the edges of the near side show, and
+// those that pass behind nearer faces do not.
+void visibleedge(const Vertex& u, const Vertex& v, Tint tint, const DepthFrame& frame)
+{
+    const double X = 3 * u.x, Y = 3 * u.y, dx = 3 * v.x - X, dy = 3 * v.y - Y, dz = v.z - u.z;
+    const double count = std::ceil(std::max(std::fabs(dx), std::fabs(dy)));
+    double tlow = 0, thigh = 1;
+    if (!stepwindow(X, dx, coverleastpx - 1, covermostpx + 1, tlow, thigh) ||
+        !stepwindow(Y, dy, coverlowestpy - 1, covermostpy + 1, tlow, thigh))
+        return;
+    const int64_t last = static_cast<int64_t>(count);
+    const int64_t from = std::max<int64_t>(0, static_cast<int64_t>(tlow * count) - 1);
+    const int64_t to = std::min<int64_t>(last, static_cast<int64_t>(thigh * count) + 1);
+    for (int64_t k = from; k <= to; ++k) {
+        const double t = last == 0 ? 0 : static_cast<double>(k) / count;
+        const int px = static_cast<int>(X + dx * t), py = static_cast<int>(Y + dy * t);
+        if (px < coverleastpx || px > covermostpx || py < coverlowestpy || py > covermostpy)
+            continue;
+        const size_t at = pixelindex(px, py);
+        if (!(u.z + dz * t >= frame.depth[at]) && !liesalong(frame.owner[at], u, v))
+            continue;
+        unsigned char* pixel = outbuff + at * 3;
+        pixel[0] = tint.r;
+        pixel[1] = tint.g;
+        pixel[2] = tint.b;
+    }
+}
+
+Tint tintof(const Colour& c)
+{
+    return {static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g), static_cast<unsigned char>(c.b)};
+}
+
+void visibleedges(const Face& f, const Colour& front, const Colour& back, const DepthFrame& frame)
+{
+    const Vertex& p1 = vert[f.a - 1];
+    const Vertex& p2 = vert[f.b - 1];
+    const Vertex& p3 = vert[f.c - 1];
+    const Tint tint = tintof(turnedaway(p1, p2, p3) ? back : front);
+    visibleedge(p1, p2, tint, frame);
+    visibleedge(p2, p3, tint, frame);
+    visibleedge(p3, p1, tint, frame);
+}
+
+// In file order, over the filled picture: the outlines of the faces the
+// budget cut and of those beyond reach, and with `edges` the visible edges
+// of the filled faces that show.
+void drawoutlines(const ShadeWork& work, const DepthFrame& frame, const Colour& front, const Colour& back, bool edges)
+{
+    const std::vector<bool> shown = edges ? shownfaces(frame, work.cutat) : std::vector<bool>();
+    for (int n = 0; n < faces; ++n) {
+        const Face& f = face[n];
+        if (!namesvertices(f))
+            continue;
+        if (n >= work.cutat || !withinreach(f))
+            drawedges(f, front, back);
+        else if (edges && shown[static_cast<size_t>(n)])
+            visibleedges(f, front, back, frame);
+    }
+}
+
+}  // namespace
+
+Ramp frontramp(const Colour& front)
+{
+    auto quarter = [](int v) { return static_cast<unsigned char>(v / 4); };
+    auto towhite = [](int v) { return static_cast<unsigned char>(v + (255 - v) / 2); };
+    return {{quarter(front.r), quarter(front.g), quarter(front.b)},
+            {towhite(front.r), towhite(front.g), towhite(front.b)}};
+}
+
+Tint rampcolour(const Ramp& ramp, int level)
+{
+    auto channel = [level](unsigned char dark, unsigned char bright) {
+        return static_cast<unsigned char>(dark + (bright - dark) * level / 255);
+    };
+    return {channel(ramp.dark.r, ramp.bright.r), channel(ramp.dark.g, ramp.bright.g),
+            channel(ramp.dark.b, ramp.bright.b)};
+}
+
+int facelevel(const Vertex& p1, const Vertex& p2, const Vertex& p3)
+{
+    const double ux = p2.x - p1.x, uy = p2.y - p1.y, uz = p2.z - p1.z;
+    const double vx = p3.x - p1.x, vy = p3.y - p1.y, vz = p3.z - p1.z;
+    const double nx = uy * vz - uz * vy;
+    const double ny = uz * vx - ux * vz;
+    const double nz = ux * vy - uy * vx;
+    const double squares = nx * nx + ny * ny + nz * nz;
+    if (!(squares > 0 && squares <= std::numeric_limits<double>::max()))
+        return 0;
+    const double facing = std::fabs(nz) / std::sqrt(squares);
+    return std::min(255, static_cast<int>(facing * 256));
+}
+
+ShadeWork drawshaded(const Colour& front, const Colour& back, bool edges)
+{
+    DepthFrame frame;
+    frame.depth.assign(framepixels, -std::numeric_limits<double>::infinity());
+    if (edges)
+        frame.owner.assign(framepixels, -1);
+    const Ramp fronts = frontramp(front);
+    ShadeWork work{0, faces};
+    bool outlines = false;
+    for (int n = 0; n < faces; ++n) {
+        const Face& f = face[n];
+        if (verbose)
+            std::cout << f.a << std::endl;
+        if (!namesvertices(f))
+            continue;
+        if (work.spent >= shadebudget) {
+            work.cutat = std::min(work.cutat, n);
+            outlines = true;
+        } else if (!withinreach(f)) {
+            outlines = true;
+        } else {
+            work.spent += edges ? fillface<true>(n, fronts, frame) : fillface<false>(n, fronts, frame);
+        }
+    }
+    if (outlines || edges)
+        drawoutlines(work, frame, front, back, edges);
+    return work;
+}
+
+}  // namespace framepeek
