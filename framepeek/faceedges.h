@@ -11,10 +11,17 @@ namespace framepeek {
 
 // Face corners are the file's 1-based vertex numbers; a face naming a vertex
 // that was never filled is drawn by neither view.
+// `count` is the number of vertices: `verts`, or a copy of it that a loop
+// keeps in a register.
+inline bool namesvertices(const Face& f, int count)
+{
+    auto isvertex = [count](int number) { return number >= 1 && number <= count; };
+    return isvertex(f.a) && isvertex(f.b) && isvertex(f.c);
+}
+
 inline bool namesvertices(const Face& f)
 {
-    auto isvertex = [](int number) { return number >= 1 && number <= verts; };
-    return isvertex(f.a) && isvertex(f.b) && isvertex(f.c);
+    return namesvertices(f, verts);
 }
 
 // Corners that run clockwise in the picture belong to a face turned away;

@@ -99,26 +99,77 @@ void fillrun(int py, CoverRun run, const Plane& pl, Tint tint, int n, DepthFrame
     }
 }
 
-// Fills face n, whose corners are within reach, row by row from the top;
-// returns its pixel work.
-template <bool owned>
-int64_t fillface(int n, const Ramp& front, DepthFrame& frame)
+// A face whose box is this narrow is tested centre by centre (covers), a
+// few multiplications each; a wider one row by row (coveredrun), whose
+// three divisions a row then cost less. Both give the same pixels.
+constexpr int narrowbox = 16;
+constexpr int shortbox = 2;
+
+// The centres of the box of row py that the face covers, into `run` as the
+// columns lo ... hi of its first covered stretch; false when there is none.
+// A row of a triangle is one stretch, so the first is the only one.
+bool narrowrun(const Cover& c, int py, CoverRun& run)
 {
-    const Face& f = face[n];
-    const Vertex* p[3] = {&vert[f.a - 1], &vert[f.b - 1], &vert[f.c - 1]};
+    int px = c.left;
+    while (px <= c.right && !covers(c, px, py))
+        ++px;
+    if (px > c.right)
+        return false;
+    run.lo = px;
+    while (px < c.right && covers(c, px + 1, py))
+        ++px;
+    run.hi = px;
+    return true;
+}
+
+// Fills face n row by row from the top; returns its pixel work, or -1 when a
+// corner is beyond reach (nothing filled). The plane and the tint wait for
+// the first covered pixel: most faces of a dense mesh cover none.
+// The store's arrays and counts, taken once: the pixels are written as
+// bytes, which may alias anything, so the globals would be read anew after
+// every write.
+struct StoreView {
+    const Vertex* points;
+    const Face* faces;
+    int npoints;
+    int nfaces;
+};
+
+template <bool owned>
+int64_t fillface(const StoreView& store, int n, const Ramp& front, DepthFrame& frame)
+{
+    const Face f = store.faces[n];
+    const Vertex p[3] = {store.points[f.a - 1], store.points[f.b - 1], store.points[f.c - 1]};
+    if (!(std::fabs(p[0].z) < depthreach && std::fabs(p[1].z) < depthreach && std::fabs(p[2].z) < depthreach))
+        return -1;
     Cover c;
-    if (setcover(3 * p[0]->x, 3 * p[0]->y, 3 * p[1]->x, 3 * p[1]->y, 3 * p[2]->x, 3 * p[2]->y, c) != Coverage::some)
+    switch (setcover(3 * p[0].x, 3 * p[0].y, 3 * p[1].x, 3 * p[1].y, 3 * p[2].x, 3 * p[2].y, c)) {
+    case Coverage::beyond:
+        return -1;
+    case Coverage::none:
         return 0;
-    const double z[3] = {p[c.order[0]]->z, p[c.order[1]]->z, p[c.order[2]]->z};
-    const Plane plane = makeplane(c, z);
-    const Ramp& ramp = turnedaway(*p[0], *p[1], *p[2]) ? backramp : front;
-    const Tint tint = rampcolour(ramp, facelevel(*p[0], *p[1], *p[2]));
-    int64_t work = 0;
+    case Coverage::some:
+        break;
+    }
+    const bool narrow = c.right - c.left < narrowbox && c.top - c.bottom < shortbox;
+    int64_t work = c.top - c.bottom + 1;
+    bool lit = false;
+    Plane plane;
+    Tint tint;
+    CoverWalk walk;
+    if (!narrow)
+        startwalk(c, walk);
     for (int py = c.top; py >= c.bottom; --py) {
-        CoverRun run = coveredrun(c, py);
-        work += 1;
-        if (run.lo > run.hi)
+        CoverRun run;
+        if (narrow ? !narrowrun(c, py, run) : (run = walkrow(walk), run.lo > run.hi))
             continue;
+        if (!lit) {
+            const double z[3] = {p[c.order[0]].z, p[c.order[1]].z, p[c.order[2]].z};
+            plane = makeplane(c, z);
+            const Ramp& ramp = turnedaway(p[0], p[1], p[2]) ? backramp : front;
+            tint = rampcolour(ramp, facelevel(p[0], p[1], p[2]));
+            lit = true;
+        }
         work += run.hi - run.lo + 1;
         fillrun<owned>(py, run, plane, tint, n, frame);
     }
@@ -182,24 +233,27 @@ bool stepwindow(double start, double delta, double low, double high, double& tlo
 // at the step, is not behind what fills the pixel, or where the face that
 // fills it lies along the edge: so the edges of the near side show, and
 // those that pass behind nearer faces do not.
-void visibleedge(const Vertex& u, const Vertex& v, Tint tint, const DepthFrame& frame)
+void visibleedge(const Vertex& u, const Vertex& v, int n, Tint tint, const DepthFrame& frame)
 {
     const double X = 3 * u.x, Y = 3 * u.y, dx = 3 * v.x - X, dy = 3 * v.y - Y, dz = v.z - u.z;
-    const double count = std::ceil(std::max(std::fabs(dx), std::fabs(dy)));
+    const double longer = std::max(std::fabs(dx), std::fabs(dy));  // below 2^23: within reach
+    const int64_t last = static_cast<int64_t>(longer) + (static_cast<double>(static_cast<int64_t>(longer)) < longer);
+    const double count = static_cast<double>(last);
     double tlow = 0, thigh = 1;
     if (!stepwindow(X, dx, coverleastpx - 1, covermostpx + 1, tlow, thigh) ||
         !stepwindow(Y, dy, coverlowestpy - 1, covermostpy + 1, tlow, thigh))
         return;
-    const int64_t last = static_cast<int64_t>(count);
     const int64_t from = std::max<int64_t>(0, static_cast<int64_t>(tlow * count) - 1);
     const int64_t to = std::min<int64_t>(last, static_cast<int64_t>(thigh * count) + 1);
+    const double stride = last == 0 ? 0 : 1 / count;
     for (int64_t k = from; k <= to; ++k) {
-        const double t = last == 0 ? 0 : static_cast<double>(k) / count;
+        const double t = static_cast<double>(k) * stride;
         const int px = static_cast<int>(X + dx * t), py = static_cast<int>(Y + dy * t);
         if (px < coverleastpx || px > covermostpx || py < coverlowestpy || py > covermostpy)
             continue;
         const size_t at = pixelindex(px, py);
-        if (!(u.z + dz * t >= frame.depth[at]) && !liesalong(frame.owner[at], u, v))
+        const int owner = frame.owner[at];
+        if (owner != n && !(u.z + dz * t >= frame.depth[at]) && !liesalong(owner, u, v))
             continue;
         unsigned char* pixel = outbuff + at * 3;
         pixel[0] = tint.r;
@@ -213,31 +267,31 @@ Tint tintof(const Colour& c)
     return {static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g), static_cast<unsigned char>(c.b)};
 }
 
-void visibleedges(const Face& f, const Colour& front, const Colour& back, const DepthFrame& frame)
+void visibleedges(int n, const Colour& front, const Colour& back, const DepthFrame& frame)
 {
-    const Vertex& p1 = vert[f.a - 1];
-    const Vertex& p2 = vert[f.b - 1];
-    const Vertex& p3 = vert[f.c - 1];
+    const Face& f = face[n];
+    const Vertex p1 = vert[f.a - 1], p2 = vert[f.b - 1], p3 = vert[f.c - 1];
     const Tint tint = tintof(turnedaway(p1, p2, p3) ? back : front);
-    visibleedge(p1, p2, tint, frame);
-    visibleedge(p2, p3, tint, frame);
-    visibleedge(p3, p1, tint, frame);
+    visibleedge(p1, p2, n, tint, frame);
+    visibleedge(p2, p3, n, tint, frame);
+    visibleedge(p3, p1, n, tint, frame);
 }
 
 // In file order, over the filled picture: the outlines of the faces the
 // budget cut and of those beyond reach, and with `edges` the visible edges
-// of the filled faces that show.
+// of the filled faces that show (which name their vertices and are within
+// reach). Without a face beyond reach, the faces before the cut need no
+// look at their corners.
 void drawoutlines(const ShadeWork& work, const DepthFrame& frame, const Colour& front, const Colour& back, bool edges)
 {
     const std::vector<bool> shown = edges ? shownfaces(frame, work.cutat) : std::vector<bool>();
     for (int n = 0; n < faces; ++n) {
         const Face& f = face[n];
-        if (!namesvertices(f))
-            continue;
-        if (n >= work.cutat || !withinreach(f))
+        const bool filled = n < work.cutat;
+        if (filled && edges && shown[static_cast<size_t>(n)])
+            visibleedges(n, front, back, frame);
+        else if ((!filled || work.beyond > 0) && namesvertices(f) && (!filled || !withinreach(f)))
             drawedges(f, front, back);
-        else if (edges && shown[static_cast<size_t>(n)])
-            visibleedges(f, front, back, frame);
     }
 }
 
@@ -281,24 +335,26 @@ ShadeWork drawshaded(const Colour& front, const Colour& back, bool edges)
     if (edges)
         frame.owner.assign(framepixels, -1);
     const Ramp fronts = frontramp(front);
-    ShadeWork work{0, faces};
-    bool outlines = false;
-    for (int n = 0; n < faces; ++n) {
-        const Face& f = face[n];
-        if (verbose)
+    const StoreView store{vert, face, verts, faces};
+    const bool trace = verbose;
+    ShadeWork work{0, store.nfaces, 0};
+    for (int n = 0; n < store.nfaces; ++n) {
+        const Face f = store.faces[n];
+        if (trace)
             std::cout << f.a << std::endl;
-        if (!namesvertices(f))
+        if (!namesvertices(f, store.npoints))
             continue;
         if (work.spent >= shadebudget) {
             work.cutat = std::min(work.cutat, n);
-            outlines = true;
-        } else if (!withinreach(f)) {
-            outlines = true;
-        } else {
-            work.spent += edges ? fillface<true>(n, fronts, frame) : fillface<false>(n, fronts, frame);
+            continue;
         }
+        int64_t spent = edges ? fillface<true>(store, n, fronts, frame) : fillface<false>(store, n, fronts, frame);
+        if (spent < 0)
+            ++work.beyond;
+        else
+            work.spent += spent;
     }
-    if (outlines || edges)
+    if (work.cutat < store.nfaces || work.beyond > 0 || edges)
         drawoutlines(work, frame, front, back, edges);
     return work;
 }

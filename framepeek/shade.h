@@ -68,11 +68,13 @@ Tint rampcolour(const Ramp& ramp, int level);
 // bits on every build.
 int facelevel(const Vertex& p1, const Vertex& p2, const Vertex& p3);
 
-// What the filling spent, and the first face that the budget left to its
-// outline (`faces` when none was).
+// What the filling spent, the first face that the budget left to its
+// outline (`faces` when none was), and how many faces before it were left
+// to their outlines for a corner beyond reach.
 struct ShadeWork {
     int64_t spent;
     int cutat;
+    int beyond;
 };
 
 // Draws every face of the store that names its vertices, into the frame
