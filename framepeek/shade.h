@@ -53,10 +53,11 @@ struct Ramp {
 // down.
 Ramp frontramp(const Colour& front);
 
-// Faces turned away, in every render type: a dark brick red, darker than
-// any front ramp and unlike all of them, so that the inside of an open mesh
-// or an inside-out one tells at a glance.
-constexpr Ramp backramp = {{36, 18, 14}, {144, 72, 56}};
+// Faces turned away, in every render type: a dark brick red, at every level
+// darker (a smaller sum of the channels) than every front ramp and unlike
+// all of them, so that the inside of an open mesh or an inside-out one
+// tells at a glance.
+constexpr Ramp backramp = {{24, 10, 8}, {144, 72, 56}};
 
 Tint rampcolour(const Ramp& ramp, int level);
 
