@@ -6,7 +6,8 @@
 //                  for the extremes atoi can give
 //   6              perspective: below 0x80 that value times 25 (0 included),
 //                  from 0x80 on one of sixteen awkward distances
-//   7              bits 0-1 the render type (1, 1, 2, 3), bit 2 verbose
+//   7              bits 0-1 the render type (1, 1, 2, 3), bit 2 verbose,
+//                  bit 3 -yup, bit 4 -shade
 //
 // The file goes through the counting pass, the allocation and the parsing
 // pass, then the whole scene is drawn into the one frame buffer and both the
@@ -98,6 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     perspective = perspectivefrom(data[6]);
     rt = data[7] % 4 == 0 ? 1 : data[7] % 4;
     verbose = data[7] & 4;
+    yup = data[7] & 8;
+    shade = data[7] & 16;
     quiet = true;
     freestore();
 
@@ -115,9 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     saveobject(filename);
     std::memcpy(outbuff, background, static_cast<size_t>(buflen));
     drawgrid();
-    if (rt == 2)
+    if (rt == 2 && !shade)
         drawmarkers();
-    drawfaces();
+    drawmodel();
     if (!writeimage(imagename(filename)))
         std::abort();
     freestore();
