@@ -23,10 +23,11 @@
 namespace framepeek {
 
 // Units of pixel work the filling may spend: 2^26, about 140 times the
-// frame's 480,000 pixels. Far beyond what a dense model needs (the
-// 10,080,000-face reference meshes take 20 to 30 million, most of it a row
-// each for faces smaller than a pixel); it bounds a hostile file of large
-// faces to well under a second of filling.
+// frame's 480,000 pixels. Beyond what a dense model needs (the two
+// 10-million-face reference meshes take about 24 and 1.3 million, most of
+// it the rows of slivers); it bounds the filling of a hostile file of large
+// faces to about a tenth of a second, and the faces after the cut cost what
+// their outlines cost in the outline view.
 constexpr int64_t shadebudget = int64_t{1} << 26;
 
 // Corners whose z lies this far from 0 are beyond reach too: the depth
