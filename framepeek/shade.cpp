@@ -99,9 +99,10 @@ void fillrun(int py, CoverRun run, const Plane& pl, Tint tint, int n, DepthFrame
     }
 }
 
-// A face whose box is this narrow is tested centre by centre (covers), a
-// few multiplications each; a wider one row by row (coveredrun), whose
-// three divisions a row then cost less. Both give the same pixels.
+// A face whose box is this narrow and this short is tested centre by
+// centre (covers), a few multiplications each; any other row by row by the
+// walk (walkrow), whose six divisions at the start then cost less. Both
+// give the pixels of the rule.
 constexpr int narrowbox = 16;
 constexpr int shortbox = 2;
 
@@ -122,9 +123,6 @@ bool narrowrun(const Cover& c, int py, CoverRun& run)
     return true;
 }
 
-// Fills face n row by row from the top; returns its pixel work, or -1 when a
-// corner is beyond reach (nothing filled). The plane and the tint wait for
-// the first covered pixel: most faces of a dense mesh cover none.
 // The store's arrays and counts, taken once: the pixels are written as
 // bytes, which may alias anything, so the globals would be read anew after
 // every write.
@@ -135,6 +133,9 @@ struct StoreView {
     int nfaces;
 };
 
+// Fills face n row by row from the top; returns its pixel work, or -1 when a
+// corner is beyond reach (nothing filled). The plane and the tint wait for
+// the first covered pixel: most faces of a dense mesh cover none.
 template <bool owned>
 int64_t fillface(const StoreView& store, int n, const Ramp& front, DepthFrame& frame)
 {
@@ -205,17 +206,9 @@ bool liesalong(int n, const Vertex& u, const Vertex& v)
     return n >= 0 && hascorner(face[n], u) && hascorner(face[n], v);
 }
 
-// The steps k = 0 ... count of an edge that can land in the frame: where
-// start + delta * k / count lies within (-401, 400) across and (-300, 300)
-// up, widened by a step at each end so that rounding never loses one. Each
-// step is tested against the frame all the same.
-struct EdgeSteps {
-    int64_t first;
-    int64_t last;
-};
-
-// The t in [0, 1] at which start + delta * t lies in (low, high), widened
-// as above: false when none does.
+// Narrows [tlow, thigh] to the t at which start + delta * t lies in
+// (low, high): false when none is left. Only where to look; each step's
+// pixel is tested against the frame all the same.
 bool stepwindow(double start, double delta, double low, double high, double& tlow, double& thigh)
 {
     if (delta == 0)
@@ -228,11 +221,13 @@ bool stepwindow(double start, double delta, double low, double high, double& tlo
 
 // An edge of a filled face that shows, u to v (view coordinates, within
 // reach), stepped in count = ceil(the longer of its pixel extents) equal
-// steps from u, each pixel the truncation of its point, as the outline takes
-// points to pixels. A pixel is set where the edge, its depth taken along it
-// at the step, is not behind what fills the pixel, or where the face that
-// fills it lies along the edge: so the edges of the near side show, and
-// those that pass behind nearer faces do not.
+// steps from u, step k at t = k * (1 / count), each pixel the truncation of
+// its point, as the outline takes points to pixels. The steps within the
+// frame are found first, widened by one at each end against rounding. A
+// pixel is set where the edge, its depth taken along it at the step, is not
+// behind what fills the pixel, or where the face that fills it lies along
+// the edge: so the edges of the near side show, and those that pass behind
+// nearer faces do not.
 void visibleedge(const Vertex& u, const Vertex& v, int n, Tint tint, const DepthFrame& frame)
 {
     const double X = 3 * u.x, Y = 3 * u.y, dx = 3 * v.x - X, dy = 3 * v.y - Y, dz = v.z - u.z;
