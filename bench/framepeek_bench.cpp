@@ -7,6 +7,7 @@
 #include "raster.h"
 #include "scene.h"
 #include "settings.h"
+#include "shade.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,6 +93,58 @@ void BM_DrawFaces(benchmark::State& state)
     freestore();
 }
 
+// The shaded view of the same gear and of the terrain, beside the outline
+// of each: -shade's fill, and with -wire its visible edges.
+void drawshadedview(benchmark::State& state, const std::string& path, bool edges)
+{
+    quiet = true;
+    loadobject(path);
+    if (!outbuff)
+        outbuff = new unsigned char[buflen];
+    const Colour& front = *findcolour(edges ? "slate" : "silver");
+    const Colour& back = *findcolour("silver");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(drawshaded(front, back, edges));
+    state.SetItemsProcessed(state.iterations() * faces);
+    freestore();
+}
+
+void BM_DrawShaded(benchmark::State& state)
+{
+    drawshadedview(state, gearfile(), false);
+}
+
+void BM_DrawShadedWire(benchmark::State& state)
+{
+    drawshadedview(state, gearfile(), true);
+}
+
+void BM_DrawFacesTerrain(benchmark::State& state)
+{
+    if (!std::filesystem::exists(terrainfile())) {
+        state.SkipWithError("no terrain mesh: run bench/terrain and set TERRAIN_OBJ");
+        return;
+    }
+    quiet = true;
+    rt = 2;
+    loadobject(terrainfile());
+    if (!outbuff)
+        outbuff = new unsigned char[buflen];
+    for (auto _ : state)
+        drawfaces();
+    state.SetItemsProcessed(state.iterations() * faces);
+    freestore();
+}
+
+void BM_DrawShadedTerrain(benchmark::State& state)
+{
+    if (!std::filesystem::exists(terrainfile())) {
+        state.SkipWithError("no terrain mesh: run bench/terrain and set TERRAIN_OBJ");
+        return;
+    }
+    drawshadedview(state, terrainfile(), false);
+}
+
 // The copy's name is "copy" in front of the whole input name, so the copy
 // is written from inside the folder.
 void writecopy(benchmark::State& state, const std::string& path, const std::string& name)
@@ -131,5 +184,9 @@ BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Turn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawMarkers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawFaces)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawShaded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawShadedWire)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFacesTerrain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawShadedTerrain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteCopyTerrain)->Unit(benchmark::kMillisecond);

@@ -45,6 +45,8 @@ const Flag flags[] = {
     {"-o", nullptr, nullptr, nullptr, nullptr, 0, &picturepath},
     {"-nocopy", nullptr, nullptr, nullptr, &nocopy, 0},
     {"-size", nullptr, nullptr, nullptr, nullptr, 0, &picturesize},
+    {"-yup", nullptr, nullptr, nullptr, &yup, 0},
+    {"-shade", nullptr, nullptr, nullptr, &shade, 0},
 };
 
 // A value option standing last has no value and changes nothing.

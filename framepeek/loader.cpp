@@ -8,6 +8,7 @@
 #include "quickline.h"
 #include "settings.h"
 #include "stagetimes.h"
+#include "upright.h"
 #include "viewturn.h"
 #include "wavefront.h"
 
@@ -109,7 +110,8 @@ void storevertex(ParseState& st, double x, double y, double z)
         vert[n - 1] = {x, y, z};  // turned after the pass, see turnvertices
         return;
     }
-    Vertex r = viewpoint(x, y, z);
+    const Vertex taken = yup ? upright({x, y, z}) : Vertex{x, y, z};
+    Vertex r = viewpoint(taken.x, taken.y, taken.z);
     vert[n - 1] = r;
     tracevertex(n, {x, y, z}, r);
 }
@@ -314,8 +316,10 @@ void dropunnamed()
 }
 
 // The store keeps the records the pass filled, under -std only the
-// triangles it can draw; then the vertices are fitted under -fit, and
-// turned.
+// triangles it can draw; then the vertices are stood upright under -yup
+// (before the fit, which fits the model as the view takes it in), fitted
+// under -fit, and turned. A load that turned while parsing stood each point
+// upright there.
 void endparse(const ParseState& st)
 {
     verts = st.nverts;
@@ -323,6 +327,8 @@ void endparse(const ParseState& st)
     if (wavefront)
         dropunnamed();
     stagestop("parse");
+    if (yup && turnsafterpass())
+        uprightall(vert, verts);
     if (fit)
         fitvertices();
     stagestart();

@@ -1,6 +1,7 @@
 #include "scene.h"
 
 #include "copyfile.h"
+#include "faceedges.h"
 #include "loader.h"
 #include "mesh.h"
 #include "outfile.h"
@@ -8,6 +9,7 @@
 #include "polar.h"
 #include "raster.h"
 #include "settings.h"
+#include "shade.h"
 #include "shrink.h"
 #include "stagetimes.h"
 
@@ -67,12 +69,6 @@ ImageSize chosensize()
     return n >= smallestsize ? shrunksize(n) : ImageSize{framewidth, frameheight};
 }
 
-// Face corners are the file's 1-based vertex numbers.
-bool isvertex(int number)
-{
-    return number >= 1 && number <= verts;
-}
-
 std::string_view frontcolour()
 {
     switch (rt) {
@@ -83,17 +79,6 @@ std::string_view frontcolour()
     default:
         return "silver";
     }
-}
-
-// Corners that run clockwise in the picture belong to a face turned away,
-// drawn in `back`; an area of exactly 0 keeps the front colour.
-void drawface(const Face& f, const Colour& front, const Colour& back)
-{
-    const Vertex& p1 = vert[f.a - 1];
-    const Vertex& p2 = vert[f.b - 1];
-    const Vertex& p3 = vert[f.c - 1];
-    const Colour& colour = area(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y) < 0 ? back : front;
-    drawpoly(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, colour);
 }
 
 }  // namespace
@@ -163,9 +148,18 @@ void drawfaces()
         const Face& f = face[n];
         if (verbose)
             std::cout << f.a << std::endl;
-        if (isvertex(f.a) && isvertex(f.b) && isvertex(f.c))
-            drawface(f, front, back);
+        if (namesvertices(f))
+            drawedges(f, front, back);
     }
+}
+
+void drawmodel()
+{
+    if (!shade) {
+        drawfaces();
+        return;
+    }
+    drawshaded(*findcolour(frontcolour()), *findcolour("silver"), rt == 2);
 }
 
 Scene writeimage(const std::string& name)
@@ -194,11 +188,11 @@ Scene compose(bool write)
     stagestart();
     paintbackground();
     drawgrid();
-    if (rt == 2)
+    if (rt == 2 && !shade)
         drawmarkers();
     stagestop("grid+markers");
     stagestart();
-    drawfaces();
+    drawmodel();
     stagestop("faces");
     stagestart();
     const Scene written = write ? writeimage(picturename()) : Scene::done;

@@ -37,6 +37,12 @@ void drawmarkers();
 // The three edges of every face whose corners all name filled vertices.
 void drawfaces();
 
+// The model over the grid: drawfaces, or under -shade the faces filled and
+// lit (shade.h), in the render type's front colour with their backs in the
+// back ramp, and with the wire view's edges on top. The shaded view draws
+// no vertex markers.
+void drawmodel();
+
 // The frame buffer as the picture file `name`, reduced first when -size
 // asks for less than the frame: a PNG file where pngname(name) holds, else a
 // binary PPM, the header "P6\n<width> <height>\n255\n" (15 bytes for the

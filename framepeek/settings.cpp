@@ -19,6 +19,8 @@ bool wavefront = false;
 std::optional<std::string> picturepath;
 bool nocopy = false;
 std::optional<std::string> picturesize;
+bool yup = false;
+bool shade = false;
 
 namespace {
 
@@ -32,10 +34,11 @@ struct Snapshot {
     std::optional<std::string> picturepath;
     bool nocopy;
     std::optional<std::string> picturesize;
+    bool yup, shade;
 };
 
 const Snapshot initial = {filename, rotz, rotx, roty, perspective, rt, verbose, quiet,
-                          fit, wavefront, picturepath, nocopy, picturesize};
+                          fit, wavefront, picturepath, nocopy, picturesize, yup, shade};
 
 }  // namespace
 
@@ -44,7 +47,7 @@ void restart()
     const Snapshot& s = initial;
     filename = s.filename, rotz = s.rotz, rotx = s.rotx, roty = s.roty;
     perspective = s.perspective, rt = s.rt, verbose = s.verbose, quiet = s.quiet;
-    fit = s.fit, wavefront = s.wavefront;
+    fit = s.fit, wavefront = s.wavefront, yup = s.yup, shade = s.shade;
     picturepath = s.picturepath, nocopy = s.nocopy, picturesize = s.picturesize;
     outfilekeep = {};
     freestore();

@@ -7,6 +7,7 @@
 //   6              perspective: below 0x80 that value times 25 (0 included),
 //                  from 0x80 on one of sixteen awkward distances
 //   7              bits 0-1 the render type (1, 1, 2, 3), bit 2 verbose,
+//                  bit 3 -yup, bit 4 -shade
 //                  bit 5 the reading a thumbnailer asks for (-fit -std
 //                  -nocopy); bits 6 and 7 both set: the picture as PNG,
 //                  with bit 5 reduced as the thumbnailer's (-size 256);
@@ -115,6 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     picturesize.reset();
     if (png && thumbnail)
         picturesize = "256";
+    yup = data[7] & 8;
+    shade = data[7] & 16;
     quiet = true;
     freestore();
 
@@ -133,9 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         saveobject(filename);
     std::memcpy(outbuff, background, static_cast<size_t>(buflen));
     drawgrid();
-    if (rt == 2)
+    if (rt == 2 && !shade)
         drawmarkers();
-    drawfaces();
+    drawmodel();
     if (writeimage(picturename()) != Scene::done)
         std::abort();
     freestore();

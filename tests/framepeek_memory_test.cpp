@@ -38,6 +38,7 @@ TEST(Memory, RunningOutAnywhere)
     };
     const Case cases[] = {
         {"wire view, traced", {"-f", "gear.obj", "-wire", "-v"}, 0},
+        {"shaded wire view of the gear stood up", {"-f", "gear.obj", "-shade", "-wire", "-yup"}, 0},
         {"a field longer than the quick route takes", {"-f", "long.obj"}, 0},
         {"no such input", {"-f", "none.obj"}, 1},
     };

@@ -1,7 +1,9 @@
 // Whole runs of framepeek in a temporary folder on files that solidforge
 // makes there, every output pinned byte for byte: the copy file and the
 // picture for views turned about each axis, near and far perspective (behind
-// the eye and none at all included), each render type, and the traces.
+// the eye and none at all included), each render type, and the traces; the
+// shaded view and -yup as well, whose bytes are the same in every build
+// type.
 #include "wholerun.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,58 @@ const std::vector<Case> cases = {
      {{"copygear.obj", "6990fad69291bd02e5c0b10d6cef2370c35da787549611f7b6c229ad06ca72aa"},
       {"gear.obj", "0db1bef4f4743b240fb1cabce13671cfd17f7b369aa8efc3ff042ca8dddff7d6"},
       {"gear.ppm", "42d11be6c019e7de267481c6e0c72a1b4b0408b487019ee7864be1a3404dbb89"}}},
+    // The shaded view (-shade), with the wire view's edges, behind the eye,
+    // traced, on an open solid whose inside shows.
+    {"gear_pattern_2_shaded",
+     "gear -w 52.3 -d 47.9 -h 7.753 -t 11 -fv 7 -s 6.5 -sp 2 -sr 0.45",
+     "-f gear.obj -shade",
+     text("gear.obj : Rotate Z 45 X 33 Y 0 Type 1\n352 vertices, 704 faces found.\n"),
+     {{"copygear.obj", "3b5cabfa0ccd3521e05e1e4396bbbcfee9f06be0210c7ed3ca23c2e0362f630e"},
+      {"gear.obj", "04860649a57200bc00c7601ea37ee715708265456dc21fe331d719a9307c92ee"},
+      {"gear.ppm", "4605a3fbec57456b459957099fcd84e0e42724d1be07e7921ca89bf5d10b248e"}}},
+    {"tube_turned_near_shaded_wire",
+     "tube -w 82.576 -d 68.23 -h 7.753 -fh 39 -fv 40 -s 5",
+     "-f tube.obj -shade -wire -z 17 -x -23 -y 5 -p 300",
+     text("tube.obj : Rotate Z 17 X -23 Y 5 Type 2\n3198 vertices, 6396 faces found.\n"),
+     {{"copytube.obj", "954537f7a4c437bb04854e80c14239332622ce74000473f1cf9cd8c909c35659"},
+      {"tube.obj", "076db27891d00656db4a5563d58169bdce963ca011940cc1a35e618e389cd3f1"},
+      {"tube.ppm", "e8b2de98664d525539a21933a0827b44890ffd6be629382cf83876f5adf814b1"}}},
+    {"tube_turned_behind_the_eye_shaded_render",
+     "tube -w 30 -d 20 -h 7.753 -fh 11 -fv 40 -s 5 -sp -1 -sr 0.37",
+     "-f tube.obj -shade -render -p -40 -y 33",
+     text("tube.obj : Rotate Z 45 X 33 Y 33 Type 3\n902 vertices, 1804 faces found.\n"),
+     {{"copytube.obj", "e5e2cc3d2b7bea1b2e5973b7c3cd43ac526bb8abd02ad90fb86cecbef9ff23a0"},
+      {"tube.obj", "015a5d46684c52854b63efd9f799b5a9fc088b81d1abb1a2e4b6eb380567be85"},
+      {"tube.ppm", "719e6d1b8b471672e91f06a06c44fbfce30bf9d8a89dd18b3a4195b67df0aca5"}}},
+    {"open_cylinder_inside_out_shaded_traced",
+     "cylinder -w 30 -d 20 -h 7.753 -fh 9 -fv 40 -i",
+     "-f cylinder.obj -shade -v -z 30 -x 60",
+     digest("67a750018dac5e8d41cfd5b4f44cbef71007bc800a56d5c4723697d5348d419a"),
+     {{"copycylinder.obj", "feb4c03171f0be4caf4d1c1dc3caa280e59f02f26bbf8949682e3ba24281ea28"},
+      {"cylinder.obj", "009312f803b9e76933d167726f3fa503fcff1d1ac3b6e4e92eb965d3aee9a195"},
+      {"cylinder.ppm", "0c322136cafc3350891aa34def73ad084ced4b775c053ff194da1c8f28826ac1"}}},
+    // -yup, alone and with -fit, outlined and shaded.
+    {"sphere_stood_up_wire",
+     "sphere -w 30 -d 20 -h 7.753 -fh 7 -fv 42",
+     "-f sphere.obj -yup -wire",
+     text("sphere.obj : Rotate Z 45 X 33 Y 0 Type 2\n289 vertices, 574 faces found.\n"),
+     {{"copysphere.obj", "22429559114a539ea86c336ede5df2027c5f3a8ec53469c01b5c3fc63fea2bca"},
+      {"sphere.obj", "b726ddabab3f3c79a774d02924a03cd716856d067dcb07bc318e79a6999530d1"},
+      {"sphere.ppm", "87d177e1850b3be3fc11d72f26aa421438fb157d28b403ae67cc8f57270f9fb6"}}},
+    {"gear_of_the_demo_stood_up_fitted",
+     "gear -w 40 -d 40 -h 10 -t 10 -fv 2 -s 8",
+     "-f gear.obj -yup -fit",
+     text("gear.obj : Rotate Z 45 X 33 Y 0 Type 1\n120 vertices, 240 faces found.\nFit: scale 3.20856 about 0,-5,0\n"),
+     {{"copygear.obj", "72b36518e5f9243aae167c9e90fe1b9f0ee1355d9739664ad75c175695336c03"},
+      {"gear.obj", "0db1bef4f4743b240fb1cabce13671cfd17f7b369aa8efc3ff042ca8dddff7d6"},
+      {"gear.ppm", "75508c5f4728874e525275cca24c175e281ebcc460d197c7193f16bfd01a4eb1"}}},
+    {"gear_of_the_demo_stood_up_fitted_shaded_wire_without_perspective",
+     "gear -w 40 -d 40 -h 10 -t 10 -fv 2 -s 8",
+     "-f gear.obj -yup -fit -shade -wire -p 0",
+     text("gear.obj : Rotate Z 45 X 33 Y 0 Type 2\n120 vertices, 240 faces found.\nFit: scale 3.20856 about 0,-5,0\n"),
+     {{"copygear.obj", "f48ff209d03355f5849733fb2e9db9d4db8d46e918507bca3067ef554b96e027"},
+      {"gear.obj", "0db1bef4f4743b240fb1cabce13671cfd17f7b369aa8efc3ff042ca8dddff7d6"},
+      {"gear.ppm", "4781282b4febd4ffd42668fb74f8b337054159fc9d9d99f6a4cbffada620f063"}}},
 };
 
 class FramepeekWholeRun : public testing::TestWithParam<Case> {};

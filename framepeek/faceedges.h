@@ -1,0 +1,44 @@
+// A face as the outline draws it, for the outline view and for the shaded
+// view's edges and outlines alike: which faces can be drawn at all, and the
+// colour of a face's edges by its winding in the picture.
+#pragma once
+
+#include "mesh.h"
+#include "polar.h"
+#include "raster.h"
+
+namespace framepeek {
+
+// Face corners are the file's 1-based vertex numbers; a face naming a vertex
+// that was never filled is drawn by neither view.
+// `count` is the number of vertices: `verts`, or a copy of it that a loop
+// keeps in a register.
+inline bool namesvertices(const Face& f, int count)
+{
+    auto isvertex = [count](int number) { return number >= 1 && number <= count; };
+    return isvertex(f.a) && isvertex(f.b) && isvertex(f.c);
+}
+
+inline bool namesvertices(const Face& f)
+{
+    return namesvertices(f, verts);
+}
+
+// Corners that run clockwise in the picture belong to a face turned away;
+// an area of exactly 0 keeps the front side.
+inline bool turnedaway(const Vertex& p1, const Vertex& p2, const Vertex& p3)
+{
+    return area(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y) < 0;
+}
+
+// The three edges of a face that namesvertices, in `back` when it is
+// turned away, else in `front`.
+inline void drawedges(const Face& f, const Colour& front, const Colour& back)
+{
+    const Vertex& p1 = vert[f.a - 1];
+    const Vertex& p2 = vert[f.b - 1];
+    const Vertex& p3 = vert[f.c - 1];
+    drawpoly(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, turnedaway(p1, p2, p3) ? back : front);
+}
+
+}  // namespace framepeek

@@ -1,0 +1,337 @@
+// The shaded view's drawing: the brightness of a face by the angle of its
+// normal to the view, the ramps, nearer faces hiding farther ones, the back
+// ramp, the grid left behind the model, faces that cannot be filled drawn as
+// outlines, the budget of pixel work and where it cuts, the wire view's
+// visible edges, and closed solids whose outline holds no pixel of the grid.
+#include "framepeek_shading.h"
+#include "freshrun.h"
+#include "raster.h"
+#include "scene.h"
+#include "shade.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace framepeek;
+
+using Shaded = FreshRun<framepeek::restart>;
+
+namespace framepeek {
+
+// How a tint shows in a failure.
+void PrintTo(const Tint& t, std::ostream* os)
+{
+    *os << int(t.r) << "," << int(t.g) << "," << int(t.b);
+}
+
+}  // namespace framepeek
+
+namespace {
+
+Tint pixel(int px, int py)
+{
+    const unsigned char* p = outbuff + coverindex(px, py) * 3;
+    return {p[0], p[1], p[2]};
+}
+
+// A colour of the table as a tint.
+Tint tint(const char* name)
+{
+    const Colour& c = *findcolour(name);
+    return {static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g), static_cast<unsigned char>(c.b)};
+}
+
+// A store of the given points and faces (corners counted from 1), and a
+// frame buffer of cream.
+void makestore(const std::vector<Vertex>& points, const std::vector<Face>& faceset)
+{
+    ASSERT_TRUE(allocstore(static_cast<int64_t>(points.size()), static_cast<int64_t>(faceset.size())));
+    for (size_t i = 0; i < points.size(); ++i)
+        vert[i] = points[i];
+    for (size_t i = 0; i < faceset.size(); ++i)
+        face[i] = faceset[i];
+    outbuff = new unsigned char[buflen];
+    paintbackground();
+}
+
+const Colour& named(const char* name)
+{
+    return *findcolour(name);
+}
+
+// A triangle square to the view at depth z, counter-clockwise (its front),
+// covering the model units' square (x0 ... x1) x (y0 ... y1) below its
+// diagonal.
+std::vector<Vertex> flat(double x0, double y0, double x1, double y1, double z)
+{
+    return {{x0, y0, z}, {x1, y0, z}, {x0, y1, z}};
+}
+
+Face corners(int a, int b, int c)
+{
+    return {0, a, b, c};
+}
+
+}  // namespace
+
+// A face whose normal n = u x v makes the angle with cosine |n.z| / |n|
+// with the view: its level is that cosine times 256, rounded down, at most
+// 255.
+TEST(ShadeLight, LevelFollowsTheAngleToTheView)
+{
+    struct Case {
+        const char* name;
+        Vertex u, v;  // the edges from the first corner
+        int level;
+    };
+    const Case cases[] = {
+        {"square to the view", {1, 0, 0}, {0, 1, 0}, 255},
+        {"square to the view, turned away", {0, 1, 0}, {1, 0, 0}, 255},
+        {"normal (0, 3, 4): cosine 0.8", {1, 0, 0}, {0, 4, -3}, 204},
+        {"normal (0, 4, 3): cosine 0.6", {1, 0, 0}, {0, 3, -4}, 153},
+        {"normal (1, 1, 1): cosine 0.577", {1, -1, 0}, {0, 1, -1}, 147},
+        {"normal (0, 1, 1): cosine 0.7071, 181.02 levels", {1, 0, 0}, {0, 1, -1}, 181},
+        {"normal (0, 1, 0): edge-on", {1, 0, 0}, {0, 0, -1}, 0},
+        {"long and thin, square to the view", {1e5, 0, 0}, {0, 1e-5, 0}, 255},
+        {"no area", {1, 1, 1}, {2, 2, 2}, 0},
+        {"a corner twice", {0, 0, 0}, {1, 2, 3}, 0},
+    };
+    for (const Case& c : cases) {
+        const Vertex p1{10, -20, 5};
+        const Vertex p2{p1.x + c.u.x, p1.y + c.u.y, p1.z + c.u.z}, p3{p1.x + c.v.x, p1.y + c.v.y, p1.z + c.v.z};
+        EXPECT_EQ(facelevel(p1, p2, p3), c.level) << c.name;
+    }
+}
+
+TEST(ShadeLight, RampsOfTheRenderTypesAndTheBack)
+{
+    struct Case {
+        const char* colour;
+        Tint dark, bright;
+    };
+    const Case cases[] = {
+        {"silver", {48, 48, 48}, {223, 223, 223}},
+        {"slate", {16, 16, 16}, {159, 159, 159}},
+        {"blue", {0, 0, 63}, {127, 127, 255}},
+    };
+    for (const Case& c : cases) {
+        Ramp r = frontramp(named(c.colour));
+        EXPECT_EQ(r.dark, c.dark) << c.colour;
+        EXPECT_EQ(r.bright, c.bright) << c.colour;
+        EXPECT_EQ(rampcolour(r, 0), c.dark) << c.colour;
+        EXPECT_EQ(rampcolour(r, 255), c.bright) << c.colour;
+    }
+    EXPECT_EQ(rampcolour(frontramp(named("silver")), 128), (Tint{135, 135, 135}));  // 48 + 175 * 128 / 255
+    EXPECT_EQ(rampcolour(backramp, 0), (Tint{24, 10, 8}));
+    EXPECT_EQ(rampcolour(backramp, 255), (Tint{144, 72, 56}));
+    EXPECT_EQ(rampcolour(backramp, 100), (Tint{71, 34, 26}));
+    // Darker than every front ramp at every level, and never grey.
+    for (const Case& c : cases)
+        for (int level = 0; level < 256; ++level) {
+            Tint f = rampcolour(frontramp(named(c.colour)), level), b = rampcolour(backramp, level);
+            EXPECT_LT(b.r + b.g + b.b, f.r + f.g + f.b) << c.colour << " " << level;
+            EXPECT_GT(b.r, b.g);
+        }
+}
+
+TEST_F(Shaded, NearerFacesHideFartherOnesInEitherOrder)
+{
+    // A far face square to the view and a near one tilted, over each other.
+    std::vector<Vertex> points = flat(-20, -20, 20, 20, 0);
+    for (Vertex p : std::vector<Vertex>{{-10, -10, 30}, {30, -10, 30}, {-10, 30, 10}})
+        points.push_back(p);
+    const Ramp silver = frontramp(named("silver"));
+    const Tint far = rampcolour(silver, facelevel(points[0], points[1], points[2]));
+    const Tint near = rampcolour(silver, facelevel(points[3], points[4], points[5]));
+    ASSERT_NE(far, near);
+    for (bool nearfirst : {false, true}) {
+        SCOPED_TRACE(nearfirst ? "near face first" : "far face first");
+        restart();
+        makestore(points, nearfirst ? std::vector<Face>{corners(4, 5, 6), corners(1, 2, 3)}
+                                    : std::vector<Face>{corners(1, 2, 3), corners(4, 5, 6)});
+        ShadeWork w = drawshaded(named("silver"), named("silver"), false);
+        EXPECT_EQ(w.cutat, 2);
+        EXPECT_EQ(w.beyond, 0);
+        EXPECT_EQ(pixel(-15, -15), near);  // both cover it
+        EXPECT_EQ(pixel(-45, -45), far);   // the far one alone
+        EXPECT_EQ(pixel(60, -15), near);   // the near one alone
+        EXPECT_EQ(pixel(100, 100), (Tint{255, 255, 192}));
+    }
+}
+
+// The same corners in both windings: the same depth in every pixel, the
+// front or the back ramp by which comes first.
+TEST_F(Shaded, OnEqualDepthTheEarlierFaceStays)
+{
+    const Ramp silver = frontramp(named("silver"));
+    makestore(flat(-20, -20, 20, 20, 5), {corners(1, 2, 3), corners(1, 3, 2)});
+    drawshaded(named("silver"), named("silver"), false);
+    EXPECT_EQ(pixel(-30, -30), rampcolour(silver, 255));
+    restart();
+    makestore(flat(-20, -20, 20, 20, 5), {corners(1, 3, 2), corners(1, 2, 3)});
+    drawshaded(named("silver"), named("silver"), false);
+    EXPECT_EQ(pixel(-30, -30), rampcolour(backramp, 255));
+}
+
+TEST_F(Shaded, FacesTurnedAwayTakeTheBackRamp)
+{
+    makestore(flat(-20, -20, 20, 20, 0), {corners(1, 3, 2)});
+    drawshaded(named("blue"), named("silver"), false);
+    EXPECT_EQ(pixel(-30, -30), rampcolour(backramp, 255));
+}
+
+TEST_F(Shaded, WhatNoFaceCoversIsLeftAsItWas)
+{
+    makestore(flat(-20, -20, 20, 20, 0), {corners(1, 2, 3), corners(0, 1, 2), corners(1, 2, 4), corners(-1, 2, 3)});
+    drawgrid();
+    std::vector<unsigned char> before(outbuff, outbuff + buflen);
+    drawshaded(named("silver"), named("silver"), false);
+    Layers layers = countlayers();  // faces naming no vertex are left out here too
+    int covered = 0;
+    for (int py = -299; py <= 299; ++py)
+        for (int px = -400; px <= 399; ++px) {
+            const size_t i = coverindex(px, py);
+            const bool filled = layers.front[i] + layers.back[i] > 0;
+            covered += filled;
+            if (!filled) {
+                ASSERT_EQ(std::memcmp(outbuff + i * 3, before.data() + i * 3, 3), 0) << px << "," << py;
+            }
+        }
+    // The square from -60 to 60 pixels holds 119 x 119 centres, 119 of them
+    // on its diagonal, which the face leaves to the square's other half.
+    EXPECT_EQ(covered, (119 * 119 - 119) / 2);
+}
+
+// A corner out of the exact arithmetic's reach: the face is drawn as the
+// outline draws it, on top of the filled ones.
+TEST_F(Shaded, FacesBeyondReachAreDrawnAsOutlines)
+{
+    std::vector<Vertex> points = flat(-20, -20, 20, 20, 0);
+    points.push_back({-50, 10, 0});
+    points.push_back({1e7, 10, 0});
+    points.push_back({-50, 1e300, 0});
+    makestore(points, {corners(1, 2, 3), corners(4, 5, 6)});
+    ShadeWork w = drawshaded(named("blue"), named("silver"), false);
+    EXPECT_EQ(w.beyond, 1);
+    EXPECT_EQ(w.cutat, 2);
+    EXPECT_EQ(pixel(-150, 30), tint("blue"));          // its edge along y = 10, over the cream
+    EXPECT_EQ(pixel(-45, 30), tint("blue"));           // and over the filled face
+    EXPECT_EQ(pixel(-120, 60), (Tint{255, 255, 192}));  // not filled
+}
+
+// Faces that fill the frame, each nearer than the one before: each costs its
+// 599 rows and 479,200 pixels, so the budget of 2^26 runs out after the
+// 140th, on every run; a small face after them is drawn as its outline, in
+// the outline's colour, and not filled.
+TEST_F(Shaded, TheBudgetCutsAtTheSameFaceAndOutlinesTheRest)
+{
+    std::vector<Vertex> points;
+    std::vector<Face> faceset;
+    for (int n = 0; n < 150; ++n) {
+        const double z = n, shift = n * 0.5;
+        points.push_back({-500 + shift, -500, z});
+        points.push_back({1500, -500 + shift, z});
+        points.push_back({-500, 1500, z});
+        faceset.push_back(corners(3 * n + 1, 3 * n + 2, 3 * n + 3));
+    }
+    for (Vertex p : std::vector<Vertex>{{-20, -20, 1000}, {20, -20, 1000}, {-20, 20, 1040}})
+        points.push_back(p);
+    faceset.push_back(corners(451, 452, 453));
+    makestore(points, faceset);
+    const int64_t perface = 599 + 599 * 800;
+    const int filled = static_cast<int>((shadebudget + perface - 1) / perface);
+    ASSERT_EQ(filled, 140);
+    ShadeWork w = drawshaded(named("slate"), named("silver"), false);
+    EXPECT_EQ(w.cutat, filled);
+    EXPECT_EQ(w.spent, filled * perface);
+    EXPECT_EQ(w.beyond, 0);
+    const Tint last = rampcolour(frontramp(named("slate")), 255);
+    EXPECT_EQ(pixel(-300, 200), last);
+    EXPECT_EQ(pixel(-30, -30), last);           // inside the small face, which is not filled
+    EXPECT_EQ(pixel(0, -60), tint("slate"));   // its lower edge
+    EXPECT_EQ(pixel(-60, 0), tint("slate"));   // its left edge
+    restart();
+    makestore(points, faceset);
+    EXPECT_EQ(drawshaded(named("slate"), named("silver"), false).cutat, filled);
+}
+
+// With the wire view's edges, a far face's edge shows where nothing nearer
+// covers it and not where a nearer face does; the near face's own edges
+// show whole.
+TEST_F(Shaded, TheWireViewDrawsTheEdgesThatShow)
+{
+    // The far face's edge along x = 10 units (pixel column 30) runs from
+    // y = -20 to 20; the near face covers y from 0 upwards there.
+    std::vector<Vertex> points = {{10, -20, 0}, {10, 20, 0}, {-20, 0, 0}, {-30, 0, 10}, {40, 0, 10}, {-30, 40, 10}};
+    makestore(points, {corners(1, 2, 3), corners(4, 5, 6)});
+    ShadeWork w = drawshaded(named("slate"), named("silver"), true);
+    ASSERT_EQ(w.cutat, 2);
+    const Tint nearfill = rampcolour(frontramp(named("slate")), 255);
+    EXPECT_EQ(pixel(30, -30), tint("slate"));  // the far edge, uncovered
+    EXPECT_EQ(pixel(30, 30), nearfill);         // the far edge under the near face
+    EXPECT_EQ(pixel(60, 0), tint("slate"));    // the near face's lower edge, along y = 0
+    EXPECT_EQ(pixel(-60, 60), nearfill);        // inside the near face
+}
+
+TEST_F(Shaded, TheTraceNamesEveryFaceAsTheOutlineDoes)
+{
+    makestore(flat(-20, -20, 20, 20, 0), {corners(1, 2, 3), corners(7, 1, 2), corners(3, 2, 1)});
+    verbose = true;
+    std::ostringstream shadedtrace, outlinetrace;
+    std::streambuf* was = std::cout.rdbuf(shadedtrace.rdbuf());
+    drawshaded(named("silver"), named("silver"), false);
+    std::cout.rdbuf(outlinetrace.rdbuf());
+    drawfaces();
+    std::cout.rdbuf(was);
+    EXPECT_EQ(shadedtrace.str(), "1\n7\n3\n");
+    EXPECT_EQ(outlinetrace.str(), shadedtrace.str());
+}
+
+// Closed solids from many views, drawn as the program draws them under
+// -shade -render (whose ramps share no colour with the background or the
+// grid): every pixel a face covers holds a ramp's colour, none of the grid
+// or the background is left inside the outline, and every other pixel is
+// as the grid left it.
+TEST_F(Shaded, NoGridOrBackgroundInsideTheOutlineOfAClosedSolid)
+{
+    const std::vector<std::vector<std::string>> forges = {
+        {"gear", "-w", "60", "-d", "60", "-h", "12", "-t", "12", "-fv", "3", "-s", "15", "-sp", "2", "-sr", "0.5"},
+        {"tube", "-w", "60", "-d", "50", "-h", "15", "-fh", "20", "-fv", "4", "-s", "20"},
+        {"sphere", "-w", "30", "-d", "20", "-h", "40", "-fh", "13", "-fv", "9"},
+    };
+    for (const auto& forge : forges) {
+        TempDir dir;
+        const std::string path = forgesolid(dir, forge);
+        for (const ShadeView& v : manyviews()) {
+            SCOPED_TRACE(forge[0] + " seen from " + std::to_string(v.z) + " " + std::to_string(v.x) + " " +
+                         std::to_string(v.y) + " p " + std::to_string(v.p));
+            loadinview(path, v);
+            rt = 3;
+            shade = true;
+            outbuff = new unsigned char[buflen];
+            paintbackground();
+            drawgrid();
+            std::vector<unsigned char> grid(outbuff, outbuff + buflen);
+            drawmodel();
+            Layers layers = countlayers();
+            for (int py = -299; py <= 299; ++py)
+                for (int px = -400; px <= 399; ++px) {
+                    const size_t i = coverindex(px, py);
+                    const Tint t = pixel(px, py);
+                    if (layers.front[i] + layers.back[i] == 0) {
+                        ASSERT_EQ(std::memcmp(outbuff + i * 3, grid.data() + i * 3, 3), 0) << px << "," << py;
+                        continue;
+                    }
+                    const bool front = t.r == t.g && t.b >= 63 && t.b > t.r;
+                    const bool back = t.r > t.g && t.g >= t.b;
+                    ASSERT_TRUE(front || back) << px << "," << py << ": " << testing::PrintToString(t);
+                }
+        }
+    }
+}
