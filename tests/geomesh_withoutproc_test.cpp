@@ -84,9 +84,14 @@ TEST(WithoutProc, ReplacementTakesTheNamedRoute)
     EXPECT_EQ(status, 0) << findings[status];
 }
 
-// The programs' files as they come out where /proc is there.
+// The programs' files as they come out where /proc is there. A sanitizer
+// build's programs cannot run without /proc at all: the sanitizer reads
+// its options and, at the end, the program's threads there.
 TEST(WithoutProc, ProgramsWriteTheirFiles)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer needs /proc";
+#endif
     TempDir here, there;
     ASSERT_EQ(run(solidforge, roadgear, here.path).status, 0);
     ASSERT_EQ(run(framepeek, {"-f", "gear.obj"}, here.path).status, 0);
