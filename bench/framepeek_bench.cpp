@@ -145,6 +145,30 @@ void BM_DrawShadedTerrain(benchmark::State& state)
     drawshadedview(state, terrainfile(), false);
 }
 
+// The outline of a triangle whose corners lie `reach` units out. A line is
+// cut to the frame on its computed steps, so the far triangle of
+// BM_FarTriangle, 2e15 units out, costs about what BM_FrameTriangle's, 30
+// units out, does; stepping the far one whole would take days.
+void drawtriangle(benchmark::State& state, double reach)
+{
+    if (!outbuff)
+        outbuff = new unsigned char[buflen];
+    const double r = reach;
+    for (auto _ : state)
+        drawpoly(-r, -0.6 * r, r, r, 0.3 * r, -r, "red");
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_FarTriangle(benchmark::State& state)
+{
+    drawtriangle(state, 2e15);
+}
+
+void BM_FrameTriangle(benchmark::State& state)
+{
+    drawtriangle(state, 30);
+}
+
 // The copy's name is "copy" in front of the whole input name, so the copy
 // is written from inside the folder.
 void writecopy(benchmark::State& state, const std::string& path, const std::string& name)
@@ -188,5 +212,7 @@ BENCHMARK(BM_DrawShaded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawShadedWire)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawFacesTerrain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawShadedTerrain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FarTriangle);
+BENCHMARK(BM_FrameTriangle);
 BENCHMARK(BM_WriteCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteCopyTerrain)->Unit(benchmark::kMillisecond);

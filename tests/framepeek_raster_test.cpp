@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -466,25 +465,11 @@ TEST_F(Raster, StepsOnTheFrameEdges)
     }
 }
 
-// 100,000 faces of a triangle whose corners lie 2e15 units out once took
-// seconds; a line is now cut to the frame on its computed steps, so the far
-// triangle costs no more than one drawn inside the frame.
-TEST_F(Raster, FarLinesCostNoMoreThanLinesInTheFrame)
-{
-    auto costof = [](double r) {
-        double best = INFINITY;
-        for (int round = 0; round < 3; ++round) {
-            auto begin = std::chrono::steady_clock::now();
-            for (int i = 0; i < 2000; ++i)
-                drawpoly(-r, -0.6 * r, r, r, 0.3 * r, -r, "red");
-            best = std::fmin(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
-        }
-        return best;
-    };
-    clearframe();
-    double far = costof(2e15), inside = costof(30);
-    EXPECT_LT(far, 4 * inside) << "far " << far << " s, inside " << inside << " s";
-}
+// What a far line costs against one in the frame (100,000 faces of a
+// triangle whose corners lie 2e15 units out once took seconds) is timed by
+// bench/framepeek_bench.cpp, BM_FarTriangle beside BM_FrameTriangle, not
+// asserted here: the raster gives no count of the steps it takes, and a
+// ratio of times depends on the machine and its load.
 
 // Slanted lines within a few rounding steps of one pixel length either way:
 // shorter ones take the step at t = 0 only, the others also t = 1.

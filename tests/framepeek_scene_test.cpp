@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,30 +45,84 @@ Rgb pixelat(const std::string& image, int col, int row)
             static_cast<unsigned char>(image[at + 2])};
 }
 
-// An object file's records as read, and its face lines as they stand.
+// An object file's records as read, and its face lines as they stand; or
+// the first line that did not read as solidforge writes it. A fault
+// upstream then fails the case at once, by its line, instead of sending the
+// reference's stepping through garbage.
 struct Mesh {
     std::vector<Vertex> read;
     std::vector<Face> faces;
     std::string facelines;
+    std::string fault;  // "" when every line read whole
 };
+
+// The fields after the line's letter: exactly `count` numbers, separated by
+// spaces, and nothing after them.
+template <typename T>
+bool readfields(const std::string& line, T* out, int count)
+{
+    std::istringstream fields(line.substr(1));
+    for (int i = 0; i < count; ++i)
+        if (!(fields >> out[i]))
+            return false;
+    fields >> std::ws;
+    return fields.eof();
+}
+
+std::string linefault(size_t number, const std::string& line, const std::string& why)
+{
+    return "line " + std::to_string(number) + " \"" + line.substr(0, 80) + "\": " + why;
+}
+
+bool namesvertex(int index, size_t vertices)
+{
+    return index >= 1 && static_cast<size_t>(index) <= vertices;
+}
+
+// Every face's corners must name a vertex of the file: the reference
+// indexes the points by them.
+std::string unnamedcorner(const Mesh& m)
+{
+    for (size_t i = 0; i < m.faces.size(); ++i) {
+        const Face& f = m.faces[i];
+        for (int corner : {f.a, f.b, f.c})
+            if (!namesvertex(corner, m.read.size()))
+                return "face " + std::to_string(i + 1) + " names vertex " + std::to_string(corner) + " of " +
+                       std::to_string(m.read.size());
+    }
+    return "";
+}
 
 Mesh readmesh(const std::string& text)
 {
     Mesh m;
     std::istringstream in(text);
+    size_t number = 0;
     for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line.substr(1));
-        if (line[0] == 'v') {
-            Vertex v;
-            fields >> v.x >> v.y >> v.z;
-            m.read.push_back(v);
-        } else if (line[0] == 'f') {
-            Face f{0, 0, 0, 0};
-            fields >> f.a >> f.b >> f.c;
-            m.faces.push_back(f);
+        ++number;
+        if (line.rfind("v ", 0) == 0) {
+            double xyz[3] = {0, 0, 0};
+            if (!readfields(line, xyz, 3))
+                m.fault = linefault(number, line, "not three numbers");
+            else if (!std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2]))
+                m.fault = linefault(number, line, "a coordinate that is not finite");
+            m.read.push_back({xyz[0], xyz[1], xyz[2]});
+        } else if (line.rfind("f ", 0) == 0) {
+            int abc[3] = {0, 0, 0};
+            if (!readfields(line, abc, 3))
+                m.fault = linefault(number, line, "not three indices");
+            m.faces.push_back({0, abc[0], abc[1], abc[2]});
             m.facelines += line + "\n";
+        } else {
+            m.fault = linefault(number, line, "neither a vertex nor a face");
         }
+        if (!m.fault.empty())
+            return m;
     }
+    if (!text.empty() && text.back() != '\n')
+        m.fault = "the last line has no line end";
+    else
+        m.fault = unnamedcorner(m);
     return m;
 }
 
@@ -98,15 +153,54 @@ std::string copytext(const std::vector<Vertex>& points, const std::string& facel
     return out + facelines;
 }
 
+// The reference steps a row or a column pixel by pixel with a double
+// counter: where the counter stops growing, past 2^52, it never finishes,
+// and over more pixels than this it keeps a case waiting. No case draws
+// such a line, so one means a fault upstream. A NaN end passes: the
+// stepping draws nothing for it.
+constexpr double longeststraight = 1e7;
+
+// Whether the reference's stepping finishes the line from `from` to `to`
+// along a row or column, in pixel units.
+bool stepsfinish(double from, double to)
+{
+    if (std::isnan(from) || std::isnan(to))
+        return true;
+    return std::fabs(to - from) <= longeststraight && std::fabs(from) < 0x1p52 && std::fabs(to) < 0x1p52;
+}
+
+// paintline, refusing by an exception a line the reference cannot finish.
+void referenceline(std::string& image, double x1, double y1, double x2, double y2, Rgb c)
+{
+    const double X1 = 3 * x1, Y1 = 3 * y1, X2 = 3 * x2, Y2 = 3 * y2;
+    const bool upright = X1 == X2, flat = Y1 == Y2;
+    if ((upright && !flat && !stepsfinish(Y1, Y2)) || (flat && !upright && !stepsfinish(X1, X2))) {
+        std::ostringstream what;
+        what << "the reference cannot step the line from (" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ")";
+        throw std::runtime_error(what.str());
+    }
+    paintline(image, x1, y1, x2, y2, c);
+}
+
 void paintgrid(std::string& image, const View& view)
 {
     for (int k = 0; k <= 20; ++k) {
         double t = 10 * k - 100;
         std::vector<Vertex> ends = inview({{t, -100, 0}, {t, 100, 0}, {-100, t, 0}, {100, t, 0}}, view);
         Rgb c = k % 5 == 0 && k != 0 && k != 20 ? grey : silver;
-        paintline(image, ends[0].x, ends[0].y, ends[1].x, ends[1].y, c);
-        paintline(image, ends[2].x, ends[2].y, ends[3].x, ends[3].y, c);
+        referenceline(image, ends[0].x, ends[0].y, ends[1].x, ends[1].y, c);
+        referenceline(image, ends[2].x, ends[2].y, ends[3].x, ends[3].y, c);
     }
+}
+
+// The point a face's corner names, refusing by an exception a corner that
+// names none.
+const Vertex& cornerpoint(const std::vector<Vertex>& v, int index, size_t face)
+{
+    if (!namesvertex(index, v.size()))
+        throw std::out_of_range("face " + std::to_string(face + 1) + " names vertex " + std::to_string(index) +
+                                " of " + std::to_string(v.size()));
+    return v[static_cast<size_t>(index) - 1];
 }
 
 // The picture as the scene composes it: background, grid, markers, faces.
@@ -118,18 +212,19 @@ std::string reference(const std::vector<Vertex>& v, const std::vector<Face>& fac
     paintgrid(image, view);
     for (size_t l = 0; view.rendertype == 2 && l < v.size(); ++l) {
         double x = v[l].x - 1, y = v[l].y - 1;
-        paintline(image, x, y, x + 2, y, blue);
-        paintline(image, x + 2, y, x + 2, y + 2, blue);
-        paintline(image, x + 2, y + 2, x, y + 2, blue);
-        paintline(image, x, y + 2, x, y, blue);
+        referenceline(image, x, y, x + 2, y, blue);
+        referenceline(image, x + 2, y, x + 2, y + 2, blue);
+        referenceline(image, x + 2, y + 2, x, y + 2, blue);
+        referenceline(image, x, y + 2, x, y, blue);
     }
     const Rgb front[] = {silver, silver, slate, blue};
-    for (const Face& f : faces) {
-        const Vertex &p1 = v[f.a - 1], &p2 = v[f.b - 1], &p3 = v[f.c - 1];
+    for (size_t n = 0; n < faces.size(); ++n) {
+        const Face& f = faces[n];
+        const Vertex &p1 = cornerpoint(v, f.a, n), &p2 = cornerpoint(v, f.b, n), &p3 = cornerpoint(v, f.c, n);
         Rgb c = area(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y) < 0 ? silver : front[view.rendertype];
-        paintline(image, p1.x, p1.y, p2.x, p2.y, c);
-        paintline(image, p2.x, p2.y, p3.x, p3.y, c);
-        paintline(image, p3.x, p3.y, p1.x, p1.y, c);
+        referenceline(image, p1.x, p1.y, p2.x, p2.y, c);
+        referenceline(image, p2.x, p2.y, p3.x, p3.y, c);
+        referenceline(image, p3.x, p3.y, p1.x, p1.y, c);
     }
     return image;
 }
@@ -265,6 +360,7 @@ TEST_F(Picture, RoadGearInEachRenderType)
     ASSERT_EQ(run(solidforge, roadgear, dir.path).status, 0);
     const std::string input = readfile(dir / "gear.obj");
     const Mesh mesh = readmesh(input);
+    ASSERT_EQ(mesh.fault, "");
     ASSERT_EQ(mesh.read.size(), 120u);
     ASSERT_EQ(mesh.faces.size(), 240u);
     const View views[] = {{45, 33, 0, 1}, {45, 33, 0, 2}, {45, 33, 0, 3}, {0, 0, 0, 2}, {-30, 60, 20, 3}};
@@ -304,7 +400,10 @@ TEST_F(Picture, RoadGearFromAbove)
     EXPECT_EQ(pixelat(image, 400, 135), grey) << "x = 0 at y = 55";
     EXPECT_EQ(pixelat(image, 205, 300), grey) << "y = 0 at x = -65";
 
-    const std::vector<Vertex> points = inview(readmesh(readfile(dir / "gear.obj")).read, {0, 0, 0, 2});
+    const Mesh mesh = readmesh(readfile(dir / "gear.obj"));
+    ASSERT_EQ(mesh.fault, "");
+    ASSERT_EQ(mesh.read.size(), 120u);
+    const std::vector<Vertex> points = inview(mesh.read, {0, 0, 0, 2});
     Vertex lowest = points[0];
     for (const Vertex& p : points)
         if (p.y < lowest.y)
