@@ -1,14 +1,14 @@
 #include "loader.h"
 
 #include "fit.h"
+#include "mesh.h"
 #include "numparse.h"
 #include "objectinput.h"
 #include "outfile.h"
-#include "polar.h"
 #include "quickline.h"
 #include "settings.h"
 #include "stagetimes.h"
-#include "viewturn.h"
+#include "view.h"
 #include "wavefront.h"
 
 #include <cstring>
@@ -122,23 +122,20 @@ void vertexline(ParseState& st, const char* line, const char* eol)
     storevertex(st, xyz[0], xyz[1], xyz[2]);
 }
 
-// The loop is viewturn's, but for the few vertices it leaves to the plain
-// one. Traced here only under -fit: a verbose load without it has turned and
-// traced every vertex while parsing.
+// The whole store at once (viewturn), or, traced, one vertex after the
+// other. Traced here only under -fit: a verbose load without it has turned
+// and traced every vertex while parsing.
 void turnvertices()
 {
-    if (verbose) {
-        for (int i = 0; i < verts; ++i) {
-            Vertex read = vert[i];
-            vert[i] = viewpoint(read.x, read.y, read.z);
-            tracevertex(i + 1, read, vert[i]);
-        }
+    if (!verbose) {
+        viewturn(vert, verts);
         return;
     }
-    std::vector<size_t> plain;
-    viewturn(vert, static_cast<size_t>(verts), plain);
-    for (size_t i : plain)
-        vert[i] = viewpoint(vert[i].x, vert[i].y, vert[i].z);
+    for (int i = 0; i < verts; ++i) {
+        Vertex read = vert[i];
+        vert[i] = viewpoint(read.x, read.y, read.z);
+        tracevertex(i + 1, read, vert[i]);
+    }
 }
 
 void traceface(int n, const Face& f)
@@ -366,20 +363,6 @@ void guardinput(const Input& in)
 }
 
 }  // namespace
-
-Vertex viewpoint(double x, double y, double z)
-{
-    Vertex r = rotate(x, y, z, rotz, rotx, roty);
-    return persp(r.x, r.y, r.z);
-}
-
-Vertex persp(double x, double y, double z)
-{
-    if (perspective == 0)
-        return {x, y, z};
-    double s = (perspective + z) / perspective;
-    return {x * s, y * s, z};
-}
 
 LineCounts countpass(const char* data, size_t len)
 {

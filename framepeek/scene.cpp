@@ -1,7 +1,6 @@
 #include "scene.h"
 
 #include "copyfile.h"
-#include "loader.h"
 #include "mesh.h"
 #include "outfile.h"
 #include "pngfile.h"
@@ -10,6 +9,7 @@
 #include "settings.h"
 #include "shrink.h"
 #include "stagetimes.h"
+#include "view.h"
 
 #include <iostream>
 #include <memory>

@@ -14,6 +14,7 @@
 #include "scene.h"
 #include "settings.h"
 #include "testutil.h"
+#include "view.h"
 
 #include <gtest/gtest.h>
 
