@@ -23,9 +23,9 @@ extern bool nocopy;                             // false -nocopy no copy object 
 extern std::optional<std::string> picturesize;  // none  -size   the picture reduced to fit N x N pixels (shrink.h),
                                                 //               the value as given; checked before the load
 
-// Puts every setting back to its initial value above, empties the mesh store
-// and releases the frame buffer: for tests and fuzzers that run the viewer
-// more than once in one process.
+// Puts every setting back to its initial value above and empties the mesh
+// store: for tests and fuzzers that run the viewer more than once in one
+// process. (The frame buffer is the composition's own, scene.h.)
 void restart();
 
 }  // namespace framepeek

@@ -497,7 +497,7 @@ TEST_F(Hostile, EveryPrefixOfAnObjectFile)
             ASSERT_EQ(std::memcmp(&vert[i], &wholev[i], sizeof(Vertex)), 0) << "vertex " << i + 1;
         for (int i = 0; i < wholefaces; ++i)
             ASSERT_EQ(std::memcmp(&face[i], &wholef[i], sizeof(Face)), 0) << "face " << i + 1;
-        ASSERT_EQ(saveobject("gear.obj"), 1);
+        ASSERT_EQ(saveobject("gear.obj"), Written::whole);
         drawmarkers();
         drawfaces();
     }
