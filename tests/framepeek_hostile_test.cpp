@@ -465,7 +465,12 @@ TEST_F(Hostile, EveryPrefixOfAnObjectFile)
 
     quiet = true;
     rt = 2;
-    outfiledryrun = true;
+    // No file is written, and the next cases of this program write theirs
+    // again however this one ends.
+    struct DryRun {
+        DryRun() { outfiledryrun = true; }
+        ~DryRun() { outfiledryrun = false; }
+    } dryrun;
     outbuff = new unsigned char[buflen];
     LineCounts all = countlines(text.data(), text.size());
     ASSERT_TRUE(allocstore(all.verts, all.faces));
