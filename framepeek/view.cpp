@@ -143,7 +143,7 @@ Vertex persp(double x, double y, double z)
 
 void viewturn(Vertex* v, int n)
 {
-    if constexpr (!plainpaths) {
+    if (!plainpaths) {
         turnpairs(v, n);
         return;
     }
