@@ -14,10 +14,10 @@
 #include "wavefront.h"
 
 #include <cstring>
-#include <sys/stat.h>
 #include <iostream>
+#include <string>
 #include <string_view>
-#include <vector>
+#include <sys/stat.h>
 
 namespace framepeek {
 
@@ -295,11 +295,6 @@ void fitvertices()
         std::cout << fitline(f) << std::endl;
 }
 
-bool namesvertex(int corner)
-{
-    return corner >= 1 && corner <= verts;
-}
-
 // -std: the triangles keep their order, those with a corner that names no
 // vertex of the store (0, or past the last vertex) left out. Other readers
 // refuse a whole file for one such corner, and the picture never drew them.
@@ -307,7 +302,7 @@ void dropunnamed()
 {
     int kept = 0;
     for (int i = 0; i < faces; ++i)
-        if (namesvertex(face[i].a) && namesvertex(face[i].b) && namesvertex(face[i].c))
+        if (namesvertices(face[i]))
             face[kept++] = face[i];
     faces = kept;
 }

@@ -84,12 +84,6 @@ struct FrameBuffer {
     FrameBuffer& operator=(const FrameBuffer&) = delete;
 };
 
-// Face corners are the file's 1-based vertex numbers.
-bool isvertex(int number)
-{
-    return number >= 1 && number <= verts;
-}
-
 std::string_view frontcolour()
 {
     switch (rt) {
@@ -183,7 +177,7 @@ void drawfaces()
         const Face& f = face[n];
         if (verbose)
             std::cout << f.a << std::endl;
-        if (isvertex(f.a) && isvertex(f.b) && isvertex(f.c))
+        if (namesvertices(f))
             drawface(f, front, back);
     }
 }

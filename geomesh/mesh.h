@@ -38,3 +38,11 @@ bool allocstore(int64_t nverts, int64_t nfaces);
 
 // Releases both arrays and empties the store.
 void freestore();
+
+// Whether every corner of f, a face as the viewer stores it (the file's
+// 1-based vertex numbers), names a vertex of the store: from 1 to `verts`.
+inline bool namesvertices(const Face& f)
+{
+    auto named = [](int number) { return number >= 1 && number <= verts; };
+    return named(f.a) && named(f.b) && named(f.c);
+}
