@@ -111,8 +111,8 @@ Written writeobject(const std::string& path, int indexshift)
     IndexSlot* const indices = s.indices->slots;
     const Face* const all = face;
     CornerText& corners = s.corners;
-    // A face the shift takes past INT_MAX fails the write: nothing is
-    // written after the block it is in, and the file is not put in place.
+    // A face the shift takes past INT_MAX fails the write: neither its
+    // block nor any after it is written, and the file is not put in place.
     putlines(s, faces, [=, &corners, &s](char* p, int i) {
         char* end = putfaceline(p, corners, indices, all[i], indexshift, i);
         if (end)
