@@ -277,11 +277,18 @@ std::string objecttext(Random& rng)
     for (int i = 0; i < verts; ++i) {
         text += chance(rng, 0.02) ? pick(rng, {"vn ", "vt ", "v  ", "v\t"}) : "v ";
         int fields = chance(rng, 0.03) ? between(rng, 0, 4) : 3;
-        for (int f = 0; f < fields; ++f)
-            text += (f ? " " : "") + coordinate(rng, scale);
+        // Appended piece by piece: GCC 12 takes a sum of strings appended
+        // here for an overlapping copy (a false -Wrestrict).
+        for (int f = 0; f < fields; ++f) {
+            if (f > 0)
+                text += ' ';
+            text += coordinate(rng, scale);
+        }
         text += eol(rng, crlf);
-        if (chance(rng, 0.01))
-            text += pick(rng, {"# <surface top>", "#<object >", "o part", "g group", "", "s off"}) + eol(rng, crlf);
+        if (chance(rng, 0.01)) {
+            text += pick(rng, {"# <surface top>", "#<object >", "o part", "g group", "", "s off"});
+            text += eol(rng, crlf);
+        }
     }
     for (int i = 0; i < faces; ++i) {
         text += "f";
