@@ -235,28 +235,45 @@ std::string standardtext(Random& rng)
     const int faces = verts == 0 ? between(rng, 0, 3) : between(rng, 0, verts + 5);
     const int scale = between(rng, 0, 4);
     const std::string end = pick(rng, {"\n", "\n", "\r\n", "\r"});
+    // Appended one piece a statement, so that the random draws come in the
+    // order written (the operands of a sum of strings come in any order).
     std::string text = chance(rng, 0.1) ? "\xef\xbb\xbf" : "";
+    auto add = [&text](const std::string& piece) { text += piece; };
     if (chance(rng, 0.3))
-        text += "# <object body>" + end + "mtllib parts.mtl" + end + "o body" + end;
+        add("# <object body>" + end + "mtllib parts.mtl" + end + "o body" + end);
     for (int i = 0; i < verts; ++i) {
-        if (chance(rng, 0.03))
-            text += pick(rng, {"vn 0 0 1", "vt 0.5 0.5", "g side", "s 1", "usemtl steel", "l 1 2", ""}) + end;
-        text += (chance(rng, 0.05) ? standardblank(rng) : "") + "v";
+        if (chance(rng, 0.03)) {
+            add(pick(rng, {"vn 0 0 1", "vt 0.5 0.5", "g side", "s 1", "usemtl steel", "l 1 2", ""}));
+            add(end);
+        }
+        if (chance(rng, 0.05))
+            add(standardblank(rng));
+        add("v");
         const int numbers = chance(rng, 0.05) ? between(rng, 0, 5) : 3;
-        for (int n = 0; n < numbers; ++n)
-            text += standardblank(rng) + coordinate(rng, scale);
-        if (chance(rng, 0.03))
-            text += standardblank(rng) + pick(rng, {"# comment", "#", "#x 7"});
-        text += end;
+        for (int n = 0; n < numbers; ++n) {
+            add(standardblank(rng));
+            add(coordinate(rng, scale));
+        }
+        if (chance(rng, 0.03)) {
+            add(standardblank(rng));
+            add(pick(rng, {"# comment", "#", "#x 7"}));
+        }
+        add(end);
     }
     for (int i = 0; i < faces; ++i) {
-        text += "f";
+        add("f");
         const int corners = chance(rng, 0.3) ? between(rng, 4, 40) : chance(rng, 0.05) ? between(rng, 0, 2) : 3;
-        for (int c = 0; c < corners; ++c)
-            text += standardblank(rng) + standardcorner(rng, verts);
-        if (chance(rng, 0.03))
-            text += standardblank(rng) + pick(rng, {"# after", "#5 6", "7#"});
-        text += (chance(rng, 0.05) ? standardblank(rng) : "") + end;
+        for (int c = 0; c < corners; ++c) {
+            add(standardblank(rng));
+            add(standardcorner(rng, verts));
+        }
+        if (chance(rng, 0.03)) {
+            add(standardblank(rng));
+            add(pick(rng, {"# after", "#5 6", "7#"}));
+        }
+        if (chance(rng, 0.05))
+            add(standardblank(rng));
+        add(end);
     }
     if (!text.empty() && chance(rng, 0.2))
         text.resize(text.size() - end.size());  // no final line end
@@ -273,12 +290,16 @@ std::string objecttext(Random& rng)
     const bool crlf = chance(rng, 0.15);
     std::string text;
     if (chance(rng, 0.3))
-        text += "# made up" + eol(rng, crlf) + "# <object body>" + eol(rng, crlf);
+        for (const char* line : {"# made up", "# <object body>"}) {
+            text += line;
+            text += eol(rng, crlf);
+        }
     for (int i = 0; i < verts; ++i) {
         text += chance(rng, 0.02) ? pick(rng, {"vn ", "vt ", "v  ", "v\t"}) : "v ";
         int fields = chance(rng, 0.03) ? between(rng, 0, 4) : 3;
         // Appended piece by piece: GCC 12 takes a sum of strings appended
-        // here for an overlapping copy (a false -Wrestrict).
+        // here for an overlapping copy (a false -Wrestrict), and the
+        // random draws then come in the order written.
         for (int f = 0; f < fields; ++f) {
             if (f > 0)
                 text += ' ';
@@ -293,8 +314,10 @@ std::string objecttext(Random& rng)
     for (int i = 0; i < faces; ++i) {
         text += "f";
         int corners = chance(rng, 0.05) ? between(rng, 0, 6) : 3;
-        for (int c = 0; c < corners; ++c)
-            text += " " + corner(rng, verts);
+        for (int c = 0; c < corners; ++c) {
+            text += ' ';
+            text += corner(rng, verts);
+        }
         text += eol(rng, crlf);
     }
     if (!text.empty() && chance(rng, 0.2))
