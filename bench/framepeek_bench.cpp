@@ -8,12 +8,16 @@
 #include "scene.h"
 #include "settings.h"
 #include "shade.h"
+#include "view.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 using namespace framepeek;
@@ -65,14 +69,43 @@ void BM_Load(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(gearfile())));
 }
 
+// The gear's points as the loader reads them, before the view turns them:
+// the three numbers of every "v" line, by strtod as atof reads them.
+const std::vector<Vertex>& gearpoints()
+{
+    static const std::vector<Vertex> points = [] {
+        std::vector<Vertex> read;
+        std::ifstream in(gearfile());
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.compare(0, 2, "v ") != 0)
+                continue;
+            char* p = line.data() + 2;
+            Vertex v;
+            v.x = std::strtod(p, &p);
+            v.y = std::strtod(p, &p);
+            v.z = std::strtod(p, &p);
+            read.push_back(v);
+        }
+        return read;
+    }();
+    return points;
+}
+
+// The whole-store turn the load ends with (viewturn), over the points as
+// read, copied afresh, untimed, before each turn.
 void BM_Turn(benchmark::State& state)
 {
-    loaded();
-    for (auto _ : state)
-        for (int i = 0; i < verts; ++i)
-            benchmark::DoNotOptimize(viewpoint(vert[i].x, vert[i].y, vert[i].z));
-    state.SetItemsProcessed(state.iterations() * verts);
-    freestore();
+    const std::vector<Vertex>& read = gearpoints();
+    std::vector<Vertex> points(read.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::copy(read.begin(), read.end(), points.begin());
+        state.ResumeTiming();
+        viewturn(points.data(), static_cast<int>(points.size()));
+        benchmark::DoNotOptimize(points.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(read.size()));
 }
 
 void BM_DrawMarkers(benchmark::State& state)

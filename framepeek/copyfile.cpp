@@ -2,8 +2,6 @@
 
 #include "objectfile.h"
 
-#include <iostream>
-
 namespace framepeek {
 
 std::string copyname(const std::string& name)
@@ -11,19 +9,9 @@ std::string copyname(const std::string& name)
     return "copy" + name;
 }
 
-int saveobject(std::string name)
+Written saveobject(std::string name)
 {
-    const std::string copy = copyname(name);
-    switch (writeobject(copy, 0)) {
-    case Written::whole:
-        return 1;
-    case Written::nomemory:
-        return -1;
-    case Written::failed:
-        break;
-    }
-    std::cerr << "Warning : Cannot write " << copy << std::endl;
-    return 0;
+    return writeobject(copyname(name), 0);
 }
 
 }  // namespace framepeek

@@ -2,6 +2,8 @@
 // for perspective, faces 1-based as read) written back out beside the input.
 #pragma once
 
+#include "objectfile.h"
+
 #include <string>
 
 namespace framepeek {
@@ -12,9 +14,8 @@ namespace framepeek {
 std::string copyname(const std::string& name);
 
 // Writes the store to copyname(name), the file's 1-based faces as they
-// stand. Returns 1 when the file was written whole; 0, after a warning, when
-// it could not be; -1, without a word, when the writer's memory could not be
-// had (the old file stays in both cases).
-int saveobject(std::string name);
+// stand, and says how (objectfile.h): whatever stood there stays unless it
+// was written whole.
+Written saveobject(std::string name);
 
 }  // namespace framepeek

@@ -1,6 +1,7 @@
 // A face as the outline draws it, for the outline view and for the shaded
-// view's edges and outlines alike: which faces can be drawn at all, and the
-// colour of a face's edges by its winding in the picture.
+// view's edges and outlines alike: the colour of a face's edges by its
+// winding in the picture. Which faces can be drawn at all (their corners
+// name vertices of the store) is mesh.h's namesvertices.
 #pragma once
 
 #include "mesh.h"
@@ -8,21 +9,6 @@
 #include "raster.h"
 
 namespace framepeek {
-
-// Face corners are the file's 1-based vertex numbers; a face naming a vertex
-// that was never filled is drawn by neither view.
-// `count` is the number of vertices: `verts`, or a copy of it that a loop
-// keeps in a register.
-inline bool namesvertices(const Face& f, int count)
-{
-    auto isvertex = [count](int number) { return number >= 1 && number <= count; };
-    return isvertex(f.a) && isvertex(f.b) && isvertex(f.c);
-}
-
-inline bool namesvertices(const Face& f)
-{
-    return namesvertices(f, verts);
-}
 
 // Corners that run clockwise in the picture belong to a face turned away;
 // an area of exactly 0 keeps the front side.

@@ -1,5 +1,6 @@
 #include "linecount.h"
 
+#include "linewalk.h"
 #include "plainpaths.h"
 
 #include <algorithm>
@@ -62,19 +63,13 @@ LineCounts countlines(const char* data, size_t len)
 LineCounts countlinesplain(const char* data, size_t len)
 {
     LineCounts n = {0, 0};
-    if (len == 0)
-        return n;
-    const char* end = data + len;
-    for (const char* p = data;;) {
-        if (p < end) {
-            n.verts += *p == 'v';
-            n.faces += *p == 'f';
-        }
+    walklines(data, len, [&n](const char* p, const char* end) {
+        n.verts += *p == 'v';
+        n.faces += *p == 'f';
         const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
-        if (!nl)
-            return n;
-        p = static_cast<const char*>(nl) + 1;
-    }
+        return nl ? static_cast<const char*>(nl) : end;
+    });
+    return n;
 }
 
 }  // namespace framepeek

@@ -1,22 +1,24 @@
 #include "loader.h"
 
+#include "commonline.h"
 #include "fit.h"
+#include "linewalk.h"
+#include "mesh.h"
 #include "numparse.h"
 #include "objectinput.h"
 #include "outfile.h"
-#include "polar.h"
-#include "quickline.h"
+#include "plainpaths.h"
 #include "settings.h"
 #include "stagetimes.h"
 #include "upright.h"
-#include "viewturn.h"
+#include "view.h"
 #include "wavefront.h"
 
 #include <cstring>
-#include <sys/stat.h>
 #include <iostream>
+#include <string>
 #include <string_view>
-#include <vector>
+#include <sys/stat.h>
 
 namespace framepeek {
 
@@ -66,12 +68,13 @@ bool splitfields(const char* line, const char* eol, Fields& f)
 // conversions of its kind of number. In the common line ("v x y z",
 // "f a b c") the first two numbers each end right at the next space, which
 // is where the split would begin the next field, so they are read in the
-// same pass that finds the spaces; any other line is split first.
+// same pass that finds the spaces; any other line, and every line in a
+// PLAIN_PATHS build, is split first.
 template <typename T>
 bool readthree(const char* line, const char* eol, T out[3],
                const char* (*quick)(const char*, const char*, T&), T (*field)(const char*, const char*))
 {
-    if (eol - line >= 2 && line[1] == ' ') {
+    if (!plainpaths && eol - line >= 2 && line[1] == ' ') {
         const char* p2 = quick(line + 2, eol, out[0]);
         const char* p3 = p2 && p2 < eol && *p2 == ' ' ? quick(p2 + 1, eol, out[1]) : nullptr;
         if (p3 && p3 < eol && *p3 == ' ') {
@@ -124,23 +127,20 @@ void vertexline(ParseState& st, const char* line, const char* eol)
     storevertex(st, xyz[0], xyz[1], xyz[2]);
 }
 
-// The loop is viewturn's, but for the few vertices it leaves to the plain
-// one. Traced here only under -fit: a verbose load without it has turned and
-// traced every vertex while parsing.
+// The whole store at once (viewturn), or, traced, one vertex after the
+// other. Traced here only under -fit: a verbose load without it has turned
+// and traced every vertex while parsing.
 void turnvertices()
 {
-    if (verbose) {
-        for (int i = 0; i < verts; ++i) {
-            Vertex read = vert[i];
-            vert[i] = viewpoint(read.x, read.y, read.z);
-            tracevertex(i + 1, read, vert[i]);
-        }
+    if (!verbose) {
+        viewturn(vert, verts);
         return;
     }
-    std::vector<size_t> plain;
-    viewturn(vert, static_cast<size_t>(verts), plain);
-    for (size_t i : plain)
-        vert[i] = viewpoint(vert[i].x, vert[i].y, vert[i].z);
+    for (int i = 0; i < verts; ++i) {
+        Vertex read = vert[i];
+        vert[i] = viewpoint(read.x, read.y, read.z);
+        tracevertex(i + 1, read, vert[i]);
+    }
 }
 
 void traceface(int n, const Face& f)
@@ -235,26 +235,28 @@ void parseline(ParseState& st, const char* line, const char* eol)
     }
 }
 
-// The common vertex and face lines, read in one pass (quickline.h) and
+// The common vertex and face lines, read in one pass (commonline.h) and
 // stored as vertexline and faceline store them: the line's end, or nullptr
 // for a line that has to go through parseline. The verbose trace always
 // goes that way. Under -std too a line in the common form is one vertex or
 // one triangle of three plain corners, whose words atof and atoi read as
-// the default fields do, so the same route stores the same record.
-const char* quickline(ParseState& st, const char* line, const char* end)
+// the default fields do, so the same route stores the same record. The
+// plain twin of this route is parseline's, which a PLAIN_PATHS build takes
+// for every line.
+const char* storecommon(ParseState& st, const char* line, const char* end)
 {
-    if (verbose)
+    if (plainpaths || verbose)
         return nullptr;
     if (*line == 'v' && st.nverts < verts) {
         double xyz[3];
-        const char* eol = quickvertex(line, end, xyz);
+        const char* eol = commonvertex(line, end, xyz);
         if (eol)
             vert[st.nverts++] = {xyz[0], xyz[1], xyz[2]};
         return eol;
     }
     if (*line == 'f' && st.nfaces < faces) {
         int abc[3];
-        const char* eol = quickface(line, end, abc);
+        const char* eol = commonface(line, end, abc);
         if (eol)
             face[st.nfaces++] = {st.obj(), abc[0], abc[1], abc[2]};
         return eol;
@@ -273,17 +275,14 @@ const char* lineend(const char* p, const char* end)
 
 void parsebytes(ParseState& st, const char* data, size_t len)
 {
-    const char* end = data + len;
-    for (const char* p = data; p < end;) {
-        const char* eol = quickline(st, p, end);
+    walklines(data, len, [&st](const char* p, const char* end) {
+        const char* eol = storecommon(st, p, end);
         if (!eol) {
             eol = lineend(p, end);
             parseline(st, p, eol);
         }
-        if (eol == end)
-            break;
-        p = eol + 1;
-    }
+        return eol;
+    });
 }
 
 // The box of the points as read decides the fit, so it comes between the
@@ -298,11 +297,6 @@ void fitvertices()
         std::cout << fitline(f) << std::endl;
 }
 
-bool namesvertex(int corner)
-{
-    return corner >= 1 && corner <= verts;
-}
-
 // -std: the triangles keep their order, those with a corner that names no
 // vertex of the store (0, or past the last vertex) left out. Other readers
 // refuse a whole file for one such corner, and the picture never drew them.
@@ -310,7 +304,7 @@ void dropunnamed()
 {
     int kept = 0;
     for (int i = 0; i < faces; ++i)
-        if (namesvertex(face[i].a) && namesvertex(face[i].b) && namesvertex(face[i].c))
+        if (namesvertices(face[i]))
             face[kept++] = face[i];
     faces = kept;
 }
@@ -372,20 +366,6 @@ void guardinput(const Input& in)
 }
 
 }  // namespace
-
-Vertex viewpoint(double x, double y, double z)
-{
-    Vertex r = rotate(x, y, z, rotz, rotx, roty);
-    return persp(r.x, r.y, r.z);
-}
-
-Vertex persp(double x, double y, double z)
-{
-    if (perspective == 0)
-        return {x, y, z};
-    double s = (perspective + z) / perspective;
-    return {x * s, y * s, z};
-}
 
 LineCounts countpass(const char* data, size_t len)
 {

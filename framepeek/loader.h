@@ -1,10 +1,9 @@
-// The object loader: reads an object file into the mesh store, turning every
-// vertex into view coordinates (the view angles, then the perspective
-// correction) as it goes. Faces keep the file's 1-based vertex numbers.
+// The object loader: reads an object file into the mesh store, every vertex
+// turned into view coordinates (view.h) as it goes. Faces keep the file's
+// 1-based vertex numbers.
 #pragma once
 
 #include "linecount.h"
-#include "mesh.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,15 +21,6 @@ enum class Load {
                  // (objectinput.h): nothing was counted, the store is empty. The run
                  // ends with "Error : Cannot read more than 1 GiB of " and the name.
 };
-
-// The point as the view shows it: turned by the view angles, then corrected
-// for perspective.
-Vertex viewpoint(double x, double y, double z);
-
-// The point scaled in x and y by (perspective + z) / perspective, so that
-// what lies towards the viewer (positive z) grows. A perspective of 0 leaves
-// the point as it is.
-Vertex persp(double x, double y, double z);
 
 // The counting pass of the reading in force over some bytes: countlines, or
 // under -std the vertex lines and the triangles of the face lines

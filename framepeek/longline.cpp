@@ -1,7 +1,12 @@
 #include "longline.h"
 
+#include "bytekinds.h"
+#include "plainpaths.h"
+
 #include <cstring>
+#ifndef PLAIN_PATHS
 #include <emmintrin.h>
+#endif
 
 namespace framepeek {
 
@@ -23,11 +28,16 @@ enum Phase : int {
     towordend,   // the word's number has ended: on to the next blank
 };
 
-bool isblank(char c)
+// The first blank at or after i, or len; byte by byte, the plain twin of
+// blankfrom().
+size_t blankfromplain(const char* data, size_t len, size_t i)
 {
-    return c == ' ' || c == '\t' || c == '\r';
+    while (i < len && !wordblank(data[i]))
+        ++i;
+    return i;
 }
 
+#ifndef PLAIN_PATHS
 // Sixteen bytes at a time, since a word may run on for gigabytes.
 size_t blankfrom(const char* data, size_t len, size_t i)
 {
@@ -39,14 +49,18 @@ size_t blankfrom(const char* data, size_t len, size_t i)
         if (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(blank)))
             return i + static_cast<size_t>(__builtin_ctz(bits));
     }
-    while (i < len && !isblank(data[i]))
-        ++i;
-    return i;
+    return blankfromplain(data, len, i);
 }
+#else
+size_t blankfrom(const char* data, size_t len, size_t i)
+{
+    return blankfromplain(data, len, i);
+}
+#endif
 
 size_t wordfrom(const char* data, size_t len, size_t i)
 {
-    while (i < len && isblank(data[i]))
+    while (i < len && wordblank(data[i]))
         ++i;
     return i;
 }
@@ -250,7 +264,7 @@ size_t standardbytes(LongLine& l, const char* data, size_t len, size_t i, std::s
         l.phase = keyword;
         return i + 1;
     case keyword:
-        l.kind = isblank(data[i]) && (l.first == 'v' || l.first == 'f') ? l.first : 0;
+        l.kind = wordblank(data[i]) && (l.first == 'v' || l.first == 'f') ? l.first : 0;
         l.phase = l.kind ? betweenwords : ignored;
         return i;
     case betweenwords:

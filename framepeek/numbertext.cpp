@@ -1,5 +1,7 @@
 #include "numbertext.h"
 
+#include "bytekinds.h"
+
 #include <climits>
 
 namespace framepeek {
@@ -35,19 +37,9 @@ constexpr int64_t exponentcap = int64_t{1} << 56;
 constexpr int64_t decimalbound = 3000;
 constexpr int64_t binarybound = 5000;
 
-bool isspace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-bool isdigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 int hexvalue(char c)
 {
-    if (isdigit(c))
+    if (decimaldigit(c))
         return c - '0';
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
@@ -63,7 +55,7 @@ char lower(char c)
 
 bool isnanchar(char c)
 {
-    return isdigit(c) || (lower(c) >= 'a' && lower(c) <= 'z') || c == '_';
+    return decimaldigit(c) || (lower(c) >= 'a' && lower(c) <= 'z') || c == '_';
 }
 
 void endas(NumberText& n, Form f)
@@ -146,7 +138,7 @@ bool exponentsign(NumberText& n, char c, State signstate, State digitstate)
         n.state = signstate;
         return true;
     }
-    if (isdigit(c)) {
+    if (decimaldigit(c)) {
         addexponent(n, c);
         n.state = digitstate;
         return true;
@@ -159,7 +151,7 @@ bool realbyte(NumberText& n, char c)
 {
     switch (n.state) {
     case realblanks:
-        if (isspace(c))
+        if (leadingspace(c))
             return true;
         n.state = realsign;
         if (c == '+' || c == '-') {
@@ -172,7 +164,7 @@ bool realbyte(NumberText& n, char c)
             n.state = realzero;
             return true;
         }
-        if (isdigit(c)) {
+        if (decimaldigit(c)) {
             adddigit(n, c, false, 1, keptdigits);
             n.state = realwhole;
             return true;
@@ -196,7 +188,7 @@ bool realbyte(NumberText& n, char c)
         n.state = realwhole;
         return realbyte(n, c);
     case realwhole:
-        if (isdigit(c)) {
+        if (decimaldigit(c)) {
             adddigit(n, c, false, 1, keptdigits);
             return true;
         }
@@ -211,7 +203,7 @@ bool realbyte(NumberText& n, char c)
         endas(n, decimal);
         return false;
     case realpoint:
-        if (isdigit(c)) {
+        if (decimaldigit(c)) {
             adddigit(n, c, true, 1, keptdigits);
             n.state = realfraction;
             return true;
@@ -219,7 +211,7 @@ bool realbyte(NumberText& n, char c)
         endas(n, nonumber);
         return false;
     case realfraction:
-        if (isdigit(c)) {
+        if (decimaldigit(c)) {
             adddigit(n, c, true, 1, keptdigits);
             return true;
         }
@@ -236,7 +228,7 @@ bool realbyte(NumberText& n, char c)
         return false;
     case realexponentsign:
     case hexexponentsign:
-        if (isdigit(c)) {
+        if (decimaldigit(c)) {
             addexponent(n, c);
             n.state = n.state == realexponentsign ? realexponentdigits : hexexponentdigits;
             return true;
@@ -246,7 +238,7 @@ bool realbyte(NumberText& n, char c)
         return false;
     case realexponentdigits:
     case hexexponentdigits:
-        if (isdigit(c)) {
+        if (decimaldigit(c)) {
             addexponent(n, c);
             return true;
         }
@@ -316,7 +308,7 @@ bool integerbyte(NumberText& n, char c)
 {
     switch (n.state) {
     case integerblanks:
-        if (isspace(c))
+        if (leadingspace(c))
             return true;
         n.state = integersign;
         if (c == '+' || c == '-') {
@@ -325,14 +317,14 @@ bool integerbyte(NumberText& n, char c)
         }
         return integerbyte(n, c);
     case integersign:
-        if (!isdigit(c)) {
+        if (!decimaldigit(c)) {
             endas(n, nonumber);
             return false;
         }
         n.state = integerdigits;
         return integerbyte(n, c);
     case integerdigits:
-        if (!isdigit(c)) {
+        if (!decimaldigit(c)) {
             endas(n, whole);
             return false;
         }
@@ -361,7 +353,7 @@ bool cornerbyte(NumberText& n, char c)
         n.state = cornerdigits;
         return cornerbyte(n, c);
     case cornerdigits:
-        if (!isdigit(c)) {
+        if (!decimaldigit(c)) {
             endas(n, whole);
             return false;
         }

@@ -1,5 +1,8 @@
 #include "numparse.h"
 
+#include "bytekinds.h"
+#include "plainpaths.h"
+
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -15,11 +18,6 @@ namespace {
 // go through the C library.
 constexpr std::ptrdiff_t quickmax = 32;
 
-bool isdigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // The quick route takes only what well-formed lines hold: the one separating
 // space, an optional minus and a plain decimal number. It returns where the
 // number starts, or nullptr when the C library has to decide. "0x" goes to
@@ -34,7 +32,7 @@ const char* quickstart(const char* first, const char* last, bool fraction)
         return nullptr;
     if (fraction && *d == '0' && d + 1 < last && (d[1] == 'x' || d[1] == 'X'))
         return nullptr;
-    if (isdigit(*d) || (fraction && *d == '.'))
+    if (decimaldigit(*d) || (fraction && *d == '.'))
         return s;
     return nullptr;
 }
@@ -49,10 +47,6 @@ const char* cstring(const char* first, const char* last)
     scratch.assign(first, nul ? static_cast<const char*>(nul) : last);
     return scratch.c_str();
 }
-
-// Every power of ten up to 10^22 is a double.
-constexpr double exactpowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The largest exponent readexponent returns either way; longer exponents
 // stop growing there, far beyond any power the quick route takes.
@@ -69,7 +63,7 @@ constexpr int shiftfloor = -(exponentmax + 23);
 // `digits` never passes 16.
 bool readdigits(const char*& p, const char* last, uint64_t& mantissa, int& digits, int& shift, bool fraction)
 {
-    for (; p < last && isdigit(*p); ++p) {
+    for (; p < last && decimaldigit(*p); ++p) {
         shift -= fraction && shift > shiftfloor;
         if (mantissa == 0 && *p == '0')
             continue;
@@ -90,19 +84,18 @@ int readexponent(const char*& p, const char* last)
     bool negative = ++q < last && *q == '-';
     if (q < last && (*q == '-' || *q == '+'))
         ++q;
-    if (q == last || !isdigit(*q))
+    if (q == last || !decimaldigit(*q))
         return 0;
     int e = 0;
-    for (; q < last && isdigit(*q); ++q)
+    for (; q < last && decimaldigit(*q); ++q)
         e = e <= exponentmax / 10 ? e * 10 + (*q - '0') : e;
     p = q;
     return negative ? -e : e;
 }
 
 // Decimals of up to 15 significant digits and a power of ten up to 10^22
-// either way: the digits and the power are exact doubles, so one correctly
-// rounded multiplication or division gives what the correctly rounding
-// strtod gives. Returns the end of the number's text, or nullptr.
+// either way, by exactdecimal. Returns the end of the number's text, or
+// nullptr.
 const char* shortdecimal(const char* p, const char* last, double& value)
 {
     bool negative = *p == '-';
@@ -121,9 +114,7 @@ const char* shortdecimal(const char* p, const char* last, double& value)
     int exponent = shift + readexponent(p, last);
     if (exponent < -22 || exponent > 22)
         return nullptr;
-    double v = static_cast<double>(mantissa);
-    v = exponent < 0 ? v / exactpowers[-exponent] : v * exactpowers[exponent];
-    value = negative ? -v : v;
+    value = exactdecimal(mantissa, exponent, negative);
     return p;
 }
 
@@ -136,9 +127,9 @@ const char* shortinteger(const char* p, const char* last, int& value)
     p += negative;
     int v = 0;
     const char* stop = last - p > 9 ? p + 9 : last;
-    for (; p < stop && isdigit(*p); ++p)
+    for (; p < stop && decimaldigit(*p); ++p)
         v = v * 10 + (*p - '0');
-    if (p < last && isdigit(*p))
+    if (p < last && decimaldigit(*p))
         return nullptr;
     value = negative ? -v : v;
     return p;
@@ -146,9 +137,11 @@ const char* shortinteger(const char* p, const char* last, int& value)
 
 }  // namespace
 
+// The C library on the field's own text is the plain twin of both field
+// conversions; the quick routes come first in the fast build only.
 double fieldatof(const char* first, const char* last)
 {
-    if (const char* s = quickstart(first, last, true)) {
+    if (const char* s = plainpaths ? nullptr : quickstart(first, last, true)) {
         double v;
         if (shortdecimal(s, last, v))
             return v;
@@ -161,7 +154,7 @@ double fieldatof(const char* first, const char* last)
 
 int fieldatoi(const char* first, const char* last)
 {
-    if (const char* s = quickstart(first, last, false)) {
+    if (const char* s = plainpaths ? nullptr : quickstart(first, last, false)) {
         int quick;
         if (shortinteger(s, last, quick))
             return quick;
@@ -173,15 +166,16 @@ int fieldatoi(const char* first, const char* last)
     return std::atoi(cstring(first, last));
 }
 
+// A PLAIN_PATHS build leaves every number to the field conversions.
 const char* quickatof(const char* p, const char* last, double& value)
 {
-    const char* s = quickstart(p - 1, last, true);
+    const char* s = plainpaths ? nullptr : quickstart(p - 1, last, true);
     return s ? shortdecimal(s, last, value) : nullptr;
 }
 
 const char* quickatoi(const char* p, const char* last, int& value)
 {
-    const char* s = quickstart(p - 1, last, false);
+    const char* s = plainpaths ? nullptr : quickstart(p - 1, last, false);
     return s ? shortinteger(s, last, value) : nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace framepeek {
 
@@ -93,6 +94,13 @@ Read openinput(const std::string& name, Rules rules, Input& in)
     if (got != Read::ok)
         closeinput(in);
     return got;
+}
+
+Read startpass(Input& in, LineChunks& chunks)
+{
+    if (::lseek(in.fd, 0, SEEK_SET) != 0)
+        return Read::unreadable;
+    return startchunks(chunks, in.fd, chunkbytes, {in.rules}) ? Read::ok : Read::nomemory;
 }
 
 void closeinput(Input& in)

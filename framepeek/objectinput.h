@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unistd.h>
 
 namespace framepeek {
 
@@ -38,6 +37,10 @@ Read openinput(const std::string& name, Rules rules, Input& in);
 
 void closeinput(Input& in);
 
+// The start of a pass over a regular file: back to its first byte, and
+// the chunks set up to read it.
+Read startpass(Input& in, LineChunks& chunks);
+
 // One pass over the input: `each`(data, len) gets its bytes in order, chunk
 // by chunk, every chunk a run of whole lines (the last may lack its line
 // end). A pass over an input that was not opened sees no bytes.
@@ -49,11 +52,9 @@ Read eachchunk(Input& in, Each each)
             each(in.bytes, in.size);
         return Read::ok;
     }
-    if (::lseek(in.fd, 0, SEEK_SET) != 0)
-        return Read::unreadable;
     LineChunks chunks;
-    if (!startchunks(chunks, in.fd, chunkbytes, {in.rules}))
-        return Read::nomemory;
+    if (Read started = startpass(in, chunks); started != Read::ok)
+        return started;
     for (;;) {
         const char* data;
         size_t len;

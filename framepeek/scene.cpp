@@ -2,17 +2,20 @@
 
 #include "copyfile.h"
 #include "faceedges.h"
-#include "loader.h"
 #include "mesh.h"
 #include "outfile.h"
 #include "pngfile.h"
 #include "polar.h"
 #include "raster.h"
+#include "runend.h"
 #include "settings.h"
 #include "shade.h"
 #include "shrink.h"
 #include "stagetimes.h"
+#include "view.h"
 
+#include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -69,6 +72,20 @@ ImageSize chosensize()
     return n >= smallestsize ? shrunksize(n) : ImageSize{framewidth, frameheight};
 }
 
+// The frame buffer of one composition: allocated with it, and released
+// when it ends, whichever way that is. outbuff is null when the memory
+// could not be had.
+struct FrameBuffer {
+    FrameBuffer() { outbuff = new (std::nothrow) unsigned char[buflen]; }
+    ~FrameBuffer()
+    {
+        delete[] outbuff;
+        outbuff = nullptr;
+    }
+    FrameBuffer(const FrameBuffer&) = delete;
+    FrameBuffer& operator=(const FrameBuffer&) = delete;
+};
+
 std::string_view frontcolour()
 {
     switch (rt) {
@@ -95,13 +112,16 @@ std::string imagename(const std::string& name)
     return name.substr(0, name.size() - 4) + ".ppm";
 }
 
+// One cream pixel, then the painted part copied after itself, twice as
+// much each time: the same bytes as a loop over the pixels, in some twenty
+// copies (a loop that the fuzzer would trace at every pixel).
 void paintbackground()
 {
-    for (int i = 0; i < buflen; i += 3) {
-        outbuff[i] = 255;
-        outbuff[i + 1] = 255;
-        outbuff[i + 2] = 192;
-    }
+    constexpr unsigned char cream[3] = {255, 255, 192};
+    constexpr size_t len = buflen;
+    std::memcpy(outbuff, cream, sizeof cream);
+    for (size_t painted = sizeof cream; painted < len; painted *= 2)
+        std::memcpy(outbuff + painted, outbuff, std::min(painted, len - painted));
 }
 
 // Lines of constant x run from y = -100 to 100 and lines of constant y from
@@ -177,14 +197,13 @@ Scene writeimage(const std::string& name)
 
 Scene compose(bool write)
 {
-    outbuff = new (std::nothrow) unsigned char[buflen];
+    const FrameBuffer frame;
     if (!outbuff)
         return Scene::nomemory;
     stagestart();
-    const int copied = write && !nocopy ? saveobject(filename) : 1;
+    const Written copied = write && !nocopy ? saveobject(filename) : Written::whole;
     stagestop("copy");
-    if (copied < 0)
-        return Scene::nomemory;
+    reportwrite(copied, "Warning : Cannot write ", copyname(filename));
     stagestart();
     paintbackground();
     drawgrid();
@@ -197,8 +216,6 @@ Scene compose(bool write)
     stagestart();
     const Scene written = write ? writeimage(picturename()) : Scene::done;
     stagestop("image");
-    delete[] outbuff;
-    outbuff = nullptr;
     freestore();
     if (written == Scene::nomemory)
         return written;

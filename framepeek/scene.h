@@ -14,8 +14,9 @@ enum class Scene {
     done,        // the image was written
     nowrite,     // the image could not be written; nothing of an older one was touched
     noencode,    // libpng refused to encode the image; nothing of an older one was touched
-    nomemory,    // the frame buffer, the copy writer's buffer, the reduction or the PNG encoder's
-                 // memory could not be had; what an older image held is untouched
+    nomemory,    // the frame buffer, the reduction or the PNG encoder's memory could not be had;
+                 // what an older image held is untouched (the copy writer's buffer ends the run
+                 // by std::bad_alloc, runend.h)
 };
 
 // The image file for an object file: its name less the last four
@@ -50,9 +51,11 @@ void drawmodel();
 // in place.
 Scene writeimage(const std::string& name);
 
-// The whole composition: frame buffer, copy object file (unless -nocopy),
-// drawing, image, release of the frame buffer and the store, "Done!" when
-// verbose. With `write` false the drawing and its trace go on as usual but
+// The whole composition: frame buffer, copy object file (unless -nocopy;
+// one that cannot be written is warned of and the run goes on), drawing,
+// image, release of the store, "Done!" when verbose. The frame buffer is
+// the composition's own: it is released when the composition ends, on
+// every path. With `write` false the drawing and its trace go on as usual but
 // neither file is written, and files of those names stay as they were: a
 // run that read no input has nothing to show, and an empty picture and copy
 // must not take the place of good ones.

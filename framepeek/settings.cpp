@@ -2,7 +2,6 @@
 
 #include "mesh.h"
 #include "outfile.h"
-#include "raster.h"
 
 namespace framepeek {
 
@@ -51,8 +50,6 @@ void restart()
     picturepath = s.picturepath, nocopy = s.nocopy, picturesize = s.picturesize;
     outfilekeep = {};
     freestore();
-    delete[] outbuff;
-    outbuff = nullptr;
 }
 
 }  // namespace framepeek

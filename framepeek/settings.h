@@ -25,9 +25,9 @@ extern std::optional<std::string> picturesize;  // none  -size   the picture red
 extern bool yup;              // false   -yup     the model's +y axis is up: each point (x, y, z) taken as (x, -z, y) before the fit and the turn (upright.h)
 extern bool shade;            // false   -shade   faces filled and lit, nearer ones hiding farther ones, instead of their edges (shade.h)
 
-// Puts every setting back to its initial value above, empties the mesh store
-// and releases the frame buffer: for tests and fuzzers that run the viewer
-// more than once in one process.
+// Puts every setting back to its initial value above and empties the mesh
+// store: for tests and fuzzers that run the viewer more than once in one
+// process. (The frame buffer is the composition's own, scene.h.)
 void restart();
 
 }  // namespace framepeek

@@ -1,49 +1,32 @@
 #include "wavefront.h"
 
+#include "bytekinds.h"
+#include "linewalk.h"
 #include "numparse.h"
+#include "plainpaths.h"
 
 #include <climits>
 #include <cstring>
+#ifndef PLAIN_PATHS
 #include <emmintrin.h>
-#include <initializer_list>
+#endif
 
 namespace framepeek {
 
 namespace {
 
-// A table, so that telling a blank from a digit takes one load and no
-// branch.
-constexpr auto blanks = [] {
-    struct Table {
-        bool is[256] = {};
-    } t;
-    for (unsigned char c : {' ', '\t', '\r'})
-        t.is[c] = true;
-    return t;
-}();
-
-bool isblank(char c)
-{
-    return blanks.is[static_cast<unsigned char>(c)];
-}
-
-bool isdigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // Moves `p` past the blanks to the next word. False at the end of the line
 // and at a word that begins with "#": the rest of the line is a comment.
 bool toword(const char*& p, const char* eol)
 {
-    while (p < eol && isblank(*p))
+    while (p < eol && wordblank(*p))
         ++p;
     return p < eol && *p != '#';
 }
 
 const char* wordend(const char* p, const char* eol)
 {
-    while (p < eol && !isblank(*p))
+    while (p < eol && !wordblank(*p))
         ++p;
     return p;
 }
@@ -64,7 +47,7 @@ double wordatof(const char*& p, const char* eol)
 {
     double value;
     const char* end = quickatof(p, eol, value);
-    if (end && (end == eol || isblank(*end))) {
+    if (end && (end == eol || wordblank(*end))) {
         p = end;
         return value;
     }
@@ -84,7 +67,7 @@ inline int readcorner(const char*& p, const char* eol, int64_t nread)
         ++p;
     const char* digits = p;
     uint64_t value = 0;
-    for (; p < eol && isdigit(*p); ++p)
+    for (; p < eol && decimaldigit(*p); ++p)
         value = value * 10 + static_cast<unsigned>(*p - '0');
     if (p - digits > 10 || value == 0 || value > INT_MAX)
         return 0;
@@ -106,12 +89,12 @@ Statement classify(const char* line, const char* eol, const char*& rest)
 {
     // The common line, "v" or "f" and a blank, without the loops below,
     // which would find the same kind and the same rest.
-    if (eol - line >= 2 && isblank(line[1]) && (line[0] == 'v' || line[0] == 'f')) {
+    if (eol - line >= 2 && wordblank(line[1]) && (line[0] == 'v' || line[0] == 'f')) {
         rest = line + 1;
         return line[0] == 'v' ? Statement::vertex : Statement::face;
     }
     const char* p = line;
-    while (p < eol && isblank(*p))
+    while (p < eol && wordblank(*p))
         ++p;
     rest = p;
     if (p == eol)
@@ -119,7 +102,7 @@ Statement classify(const char* line, const char* eol, const char*& rest)
     if (*p == '#')
         return Statement::comment;
     const char* keyword = p;
-    while (p < eol && !isblank(*p))
+    while (p < eol && !wordblank(*p))
         ++p;
     rest = p;
     if (p - keyword != 1)
@@ -184,6 +167,35 @@ void countline(const char* line, const char* eol, Tally& tally)
 
 namespace {
 
+bool islineend(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+// Byte by byte: the plain twin of statementend().
+const char* statementendplain(const char* p, const char* end)
+{
+    while (p < end && !islineend(*p))
+        ++p;
+    return p;
+}
+
+}  // namespace
+
+Tally countstatementsplain(const char* data, size_t len)
+{
+    Tally tally;
+    walklines(data, len, [&tally](const char* p, const char* end) {
+        const char* eol = statementendplain(p, end);
+        countline(p, eol, tally);
+        return eol;
+    });
+    return tally;
+}
+
+#ifndef PLAIN_PATHS
+namespace {
+
 // The bits of the blanks, line ends and "#" among the 16 bytes at `p`.
 struct ByteMasks {
     unsigned blank, newline, hash;
@@ -199,11 +211,6 @@ ByteMasks bytemasks(const char* p)
             static_cast<unsigned>(_mm_movemask_epi8(eq('#')))};
 }
 
-bool islineend(char c)
-{
-    return c == '\n' || c == '\r';
-}
-
 // Without the POPCNT instruction, which the baseline x86-64 lacks.
 int bitcount16(unsigned x)
 {
@@ -216,8 +223,8 @@ int bitcount16(unsigned x)
 // The corners of the face line whose keyword ends at `p`, counted as the
 // starts of its words, 16 bytes at a time while 16 remain before `end`:
 // a word starts at a byte that is no blank and follows a blank. Returns the
-// line's end (its '\n' or '\r', or `end`), or nullptr at a word that begins with "#",
-// whose line is then counted the plain way.
+// line's end (its '\n' or '\r', or `end`), or nullptr at a word that
+// begins with "#", whose line is then counted by countline.
 const char* quickcorners(const char* p, const char* end, int64_t& corners)
 {
     unsigned afterblank = 1;
@@ -236,7 +243,7 @@ const char* quickcorners(const char* p, const char* end, int64_t& corners)
         afterblank = m.blank >> 15;
     }
     for (; p < end && !islineend(*p); ++p) {
-        bool blank = isblank(*p);
+        bool blank = wordblank(*p);
         if (afterblank && !blank) {
             if (*p == '#')
                 return nullptr;
@@ -253,7 +260,7 @@ const char* quickcorners(const char* p, const char* end, int64_t& corners)
 // quickcorners finds it while counting and takes a word to start and a
 // line's count to stop where countwords does. Returns the line's end, or
 // nullptr for any other line.
-const char* quickline(const char* p, const char* end, Tally& tally)
+const char* countcommon(const char* p, const char* end, Tally& tally)
 {
     if (end - p < 2 || p[1] != ' ')
         return nullptr;
@@ -276,30 +283,37 @@ const char* statementend(const char* p, const char* end)
     const __m128i newline = _mm_set1_epi8('\n'), creturn = _mm_set1_epi8('\r');
     for (; end - p >= 16; p += 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, newline), _mm_cmpeq_epi8(v, creturn))));
+        unsigned ends = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, newline), _mm_cmpeq_epi8(v, creturn))));
         if (ends)
             return p + __builtin_ctz(ends);
     }
-    while (p < end && !islineend(*p))
-        ++p;
-    return p;
+    return statementendplain(p, end);
 }
 
 Tally countstatements(const char* data, size_t len)
 {
     Tally tally;
-    const char* end = data + len;
-    for (const char* p = data; p < end;) {
-        const char* eol = quickline(p, end, tally);
+    walklines(data, len, [&tally](const char* p, const char* end) {
+        const char* eol = countcommon(p, end, tally);
         if (!eol) {
             eol = statementend(p, end);
             countline(p, eol, tally);
         }
-        if (eol == end)
-            break;
-        p = eol + 1;
-    }
+        return eol;
+    });
     return tally;
 }
+#else
+const char* statementend(const char* p, const char* end)
+{
+    return statementendplain(p, end);
+}
+
+Tally countstatements(const char* data, size_t len)
+{
+    return countstatementsplain(data, len);
+}
+#endif
 
 }  // namespace framepeek

@@ -61,10 +61,16 @@ struct Tally {
 void countline(const char* line, const char* eol, Tally& tally);
 
 // The end of the line that begins at `p`: its first '\n' or '\r', or `end`.
+// Sixteen bytes at a time; byte by byte in a PLAIN_PATHS build.
 const char* statementend(const char* p, const char* end);
 
 // countline over every line of the bytes, each ended by '\n', '\r' or the
-// end of the bytes.
+// end of the bytes. The common lines are counted on the way to their ends,
+// sixteen bytes at a time; in a PLAIN_PATHS build, countstatementsplain().
 Tally countstatements(const char* data, size_t len);
+
+// Line by line, each line by countline: the definition countstatements() is
+// held to, and its plain twin.
+Tally countstatementsplain(const char* data, size_t len);
 
 }  // namespace framepeek

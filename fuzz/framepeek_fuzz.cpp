@@ -1,4 +1,4 @@
-// The viewer's load and picture on fuzzed object files. The first eight bytes
+// The viewer's load and picture on fuzzed object files. The first nine bytes
 // choose the view, the rest is the file:
 //
 //   0-1, 2-3, 4-5  the z, x and y angles, little-endian int16 degrees; the
@@ -7,28 +7,25 @@
 //   6              perspective: below 0x80 that value times 25 (0 included),
 //                  from 0x80 on one of sixteen awkward distances
 //   7              bits 0-1 the render type (1, 1, 2, 3), bit 2 verbose,
-//                  bit 3 -yup, bit 4 -shade
-//                  bit 5 the reading a thumbnailer asks for (-fit -std
-//                  -nocopy); bits 6 and 7 both set: the picture as PNG,
-//                  with bit 5 reduced as the thumbnailer's (-size 256);
-//                  else the frame as PPM
+//                  bit 3 -std, bit 4 -fit, bit 5 the reading a thumbnailer
+//                  asks for (-fit -std -yup -shade -nocopy); bits 6 and 7
+//                  both set: the picture as PNG, with bit 5 reduced as the
+//                  thumbnailer's (-size 256); else the frame as PPM
+//   8              bit 0 -yup, bit 1 -shade
 //
 // Encoding a PNG and reducing the frame go through every pixel, however
 // small the file, and depend on it only through the pixels drawn: they
 // take a quarter of the codes, so that most runs spend their time on what
 // the file's bytes decide.
 //
-// The file goes through the counting pass, the allocation and the parsing
-// pass, then the whole scene is drawn into the one frame buffer and the
-// copy (unless -nocopy) and the image are formatted and encoded without
-// touching the disk. The background is painted once and copied in before
-// each run: painting it afresh, with every comparison of its loop traced,
-// would take most of the fuzzer's time.
-#include "copyfile.h"
+// The file goes through the counting pass of the reading in force
+// (countpass), the allocation and the parsing pass, then through the
+// program's own composition (compose): frame buffer, copy (unless
+// -nocopy), drawing and image, the files formatted and encoded without
+// touching the disk.
 #include "loader.h"
 #include "mesh.h"
 #include "outfile.h"
-#include "raster.h"
 #include "scene.h"
 #include "settings.h"
 
@@ -50,10 +47,8 @@ struct Discard : std::streambuf {
     int overflow(int c) override { return c; }
 };
 
-constexpr size_t headersize = 8;
+constexpr size_t headersize = 9;
 constexpr size_t maxfile = 1 << 18;
-
-unsigned char* background = nullptr;
 
 double anglefrom(const uint8_t* p)
 {
@@ -89,12 +84,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::cout.rdbuf(&discard);
     std::cerr.rdbuf(&discard);
     outfiledryrun = true;
-    // One frame buffer for every run, which the pieces below draw into; the
-    // program's composition allocates its own and releases it at the end.
-    outbuff = new unsigned char[buflen];
-    paintbackground();
-    background = new unsigned char[buflen];
-    std::memcpy(background, outbuff, static_cast<size_t>(buflen));
     return 0;
 }
 
@@ -110,14 +99,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     rt = data[7] % 4 == 0 ? 1 : data[7] % 4;
     verbose = data[7] & 4;
     const bool thumbnail = data[7] & 0x20;
-    fit = wavefront = nocopy = thumbnail;
+    wavefront = (data[7] & 0x08) || thumbnail;
+    fit = (data[7] & 0x10) || thumbnail;
+    nocopy = thumbnail;
     const bool png = (data[7] & 0xc0) == 0xc0;
     picturepath = png ? "fuzz.png" : "fuzz.ppm";
     picturesize.reset();
     if (png && thumbnail)
         picturesize = "256";
-    yup = data[7] & 8;
-    shade = data[7] & 16;
+    yup = (data[8] & 1) || thumbnail;
+    shade = (data[8] & 2) || thumbnail;
     quiet = true;
     freestore();
 
@@ -132,15 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (verts > n.verts || faces > n.faces || verts < 0 || faces < 0)
         std::abort();
 
-    if (!nocopy)
-        saveobject(filename);
-    std::memcpy(outbuff, background, static_cast<size_t>(buflen));
-    drawgrid();
-    if (rt == 2 && !shade)
-        drawmarkers();
-    drawmodel();
-    if (writeimage(picturename()) != Scene::done)
+    if (compose(true) != Scene::done)
         std::abort();
-    freestore();
     return 0;
 }

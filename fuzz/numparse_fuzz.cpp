@@ -12,6 +12,7 @@
 #include "loader.h"
 #include "mesh.h"
 #include "numparse.h"
+#include "view.h"
 
 #include <cmath>
 #include <cstddef>

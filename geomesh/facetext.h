@@ -10,6 +10,7 @@
 #include "plainpaths.h"
 #include "repeatedtext.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -21,9 +22,19 @@ constexpr int facelinereach = 2 + 2 * (inttextmax + 1) + numformatmax + 1;
 static_assert(sizeof(IndexSlot::text) <= numformatmax && shortindexend <= 100000000,
               "a short index's text, at most 8 digits, is stored as one word within a number's reach");
 
+// Whether every corner of f plus the shift (0 or 1) is still an int: with
+// shift 1, an index below INT_MAX, as every 0-based position in `vert` is.
+inline bool shiftfits(const Face& f, int shift)
+{
+    const int most = INT_MAX - shift;
+    return f.a <= most && f.b <= most && f.c <= most;
+}
+
 // Every index formatted by putint: the plain twin of putfaceline().
 inline char* putfaceplain(char* p, const Face& f, int shift)
 {
+    if (!shiftfits(f, shift))
+        return nullptr;
     *p++ = 'f';
     *p++ = ' ';
     p = putint(p, f.a + shift);
@@ -53,6 +64,8 @@ inline char* putindex(char* p, IndexSlot* indices, int v)
 // A line with a negative index or one of 10^8 or more.
 inline char* putlongface(char* p, IndexSlot* indices, const Face& f, int shift)
 {
+    if (!shiftfits(f, shift))
+        return nullptr;
     *p++ = 'f';
     *p++ = ' ';
     p = putindex(p, indices, f.a + shift);
@@ -76,15 +89,19 @@ inline IndexSlot cornertext(IndexSlot& back, IndexSlot* indices, uint32_t v)
 }
 
 // Line i of the faces, lines coming in order from 0, with `corners` and the
-// table `indices` kept from line to line. The three texts are all worked
-// out before any is stored, so that none is read back after a store
-// through p.
+// table `indices` kept from line to line; nullptr, with nothing stored, for
+// a corner that the shift takes past INT_MAX (shiftfits). The three texts
+// are all worked out before any is stored, so that none is read back after
+// a store through p. The shift is added without a sign, where it cannot
+// overflow: a corner it takes past INT_MAX lands at 2^31 or above, with the
+// negative ones, on the long route, which tells them apart.
 inline char* putfaceline(char* p, CornerText& corners, IndexSlot* indices, const Face& f, int shift, int i)
 {
     if constexpr (plainpaths)
         return putfaceplain(p, f, shift);
-    const auto a = static_cast<uint32_t>(f.a + shift), b = static_cast<uint32_t>(f.b + shift),
-               c = static_cast<uint32_t>(f.c + shift);
+    const auto s = static_cast<uint32_t>(shift);
+    const uint32_t a = static_cast<uint32_t>(f.a) + s, b = static_cast<uint32_t>(f.b) + s,
+                   c = static_cast<uint32_t>(f.c) + s;
     if (a >= shortindexend || b >= shortindexend || c >= shortindexend)
         return putlongface(p, indices, f, shift);
     IndexSlot* const back = corners.back[i & 1];

@@ -95,6 +95,8 @@ void putlines(Staging& s, int count, Put put)
 
 Written writeobject(const std::string& path, int indexshift)
 {
+    if (indexshift != 0 && indexshift != 1)
+        return Written::failed;
     Staging s;
     if (!s.buf || !s.indices)
         return Written::nomemory;
@@ -109,8 +111,15 @@ Written writeobject(const std::string& path, int indexshift)
     IndexSlot* const indices = s.indices->slots;
     const Face* const all = face;
     CornerText& corners = s.corners;
-    putlines(s, faces,
-             [=, &corners](char* p, int i) { return putfaceline(p, corners, indices, all[i], indexshift, i); });
+    // A face the shift takes past INT_MAX fails the write: neither its
+    // block nor any after it is written, and the file is not put in place.
+    putlines(s, faces, [=, &corners, &s](char* p, int i) {
+        char* end = putfaceline(p, corners, indices, all[i], indexshift, i);
+        if (end)
+            return end;
+        s.ok = false;
+        return p;
+    });
     drain(s);
     if (!s.ok) {
         outabort(s.out);

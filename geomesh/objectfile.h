@@ -19,6 +19,10 @@ enum class Written {
 };
 
 // Writes the mesh store to `path`, adding `indexshift` to every face index:
-// 1 for the generator's 0-based faces, 0 for the viewer's 1-based ones.
-// Never throws.
+// 1 for the generator's 0-based faces, 0 for the viewer's 1-based ones,
+// which are written as they stand, whatever they are. With 1 every index
+// must be below INT_MAX, so that one more is still an int: a 0-based
+// position in `vert` always is, since `verts` is an int. A store that
+// breaks this, or a shift other than 0 and 1, is refused: Written::failed,
+// and whatever stood at `path` stays. Never throws.
 Written writeobject(const std::string& path, int indexshift);

@@ -23,16 +23,6 @@ double radius(double x, double y)
     return std::sqrt(y * y + x * x);
 }
 
-// One turn in the plane of (u, v), u in the role of the x axis.
-static void turn(double& u, double& v, double by)
-{
-    const double k = pi / 180;
-    double a = angle(u, v) + by;
-    double r = radius(u, v);
-    u = r * std::cos(a * k);
-    v = r * std::sin(a * k);
-}
-
 Vertex rotate(double x, double y, double z, double zturn, double xturn, double yturn)
 {
     turn(x, y, zturn);

@@ -22,14 +22,6 @@ char* keepplane(char* p, const Vertex& v, PlaneText& slot)
     return end;
 }
 
-int findperiod(const Vertex* v, int n)
-{
-    for (int j = 2; j < n && j - 1 <= maxperiod; ++j)
-        if (sameplane(v[j], v[1]))
-            return j - 1;
-    return 0;
-}
-
 void startperiod(PeriodText& t, const Vertex* v, int n)
 {
     t.period = n > 2 ? findperiod(v, n) : 0;

@@ -19,6 +19,7 @@
 
 #include "mesh.h"
 #include "numformat.h"
+#include "ringperiod.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -70,29 +71,13 @@ struct PeriodText {
     int at = 0;  // slot of the next vertex: its number modulo `period`
 };
 
-// Longest period looked for; its slots take 32 bytes a vertex.
-constexpr int maxperiod = 1 << 18;
-
-// The distance from vertex 1 to the next vertex with the same x and y bits,
-// up to maxperiod; 0 when there is none. Vertex 0 may be a pole or a centre
-// that never comes back (cylinder, sphere); vertex 1 starts a ring in every
-// generated solid.
-int findperiod(const Vertex* v, int n);
-
-// Prepares `t` for vertices 0 ... n - 1 of `v`. Leaves it without slots
-// when there is no period or the slots cannot be had: every x and y is then
+// Prepares `t` for vertices 0 ... n - 1 of `v`, with the period of their
+// rings (ringperiod.h). Leaves it without slots when there is no period or the slots cannot be had: every x and y is then
 // formatted, without putplane.
 void startperiod(PeriodText& t, const Vertex* v, int n);
 
 // Formats "x y " of v to p and keeps the text in `slot`.
 char* keepplane(char* p, const Vertex& v, PlaneText& slot);
-
-// x and y compared as bits, not as numbers.
-inline bool sameplane(const Vertex& a, const Vertex& b)
-{
-    static_assert(offsetof(Vertex, y) == sizeof(double), "x and y lie side by side");
-    return std::memcmp(&a.x, &b.x, 2 * sizeof(double)) == 0;
-}
 
 // "x y " of vertex i, for a `t` with slots; vertices must come in order
 // from 0.

@@ -31,6 +31,20 @@ int outofmemory()
     return fail("Error : Out of memory");
 }
 
+bool reportwrite(Written w, std::string_view failed, const std::string& name)
+{
+    switch (w) {
+    case Written::whole:
+        return true;
+    case Written::nomemory:
+        throw std::bad_alloc();
+    case Written::failed:
+        break;
+    }
+    std::cerr << failed << name << std::endl;
+    return false;
+}
+
 int endedrun(int (*steps)(int, char**), int argc, char** argv)
 {
     ignoreunlesshandled(SIGPIPE);

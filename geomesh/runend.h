@@ -3,6 +3,9 @@
 // standard output that every run's status passes through.
 #pragma once
 
+#include "objectfile.h"
+
+#include <string>
 #include <string_view>
 
 // Writes `message` and a newline to standard error; returns 1.
@@ -10,6 +13,15 @@ int fail(std::string_view message);
 
 // fail("Error : Out of memory").
 int outofmemory();
+
+// Whether the run's file `name` was written whole, as its writer reports
+// it (`w`), the same way in both programs. A file that could not be written
+// is told on standard error by `failed` and the name: "Error : Cannot
+// write " for the file the run is for, "Warning : Cannot write " for one it
+// goes on without. A writer that could not have its memory ends the run as
+// running out of memory anywhere in the steps does, by std::bad_alloc,
+// which endedrun reports.
+bool reportwrite(Written w, std::string_view failed, const std::string& name);
 
 // steps(argc, argv), then standard output flushed and checked. Running out
 // of memory anywhere in the steps ends the run with outofmemory(): the

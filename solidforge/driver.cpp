@@ -168,38 +168,23 @@ int steps(int argc, char** argv)
             break;
         }
         stagestart();
-        const int saved = savesolid(filnam);
+        const Written saved = savesolid(filnam);
         stagestop("write");
-        if (saved < 0)
-            return outofmemory();
-        return saved ? 0 : fail("Error : Cannot write " + filnam);
+        return reportwrite(saved, "Error : Cannot write ", filnam) ? 0 : 1;
     }
     return fail("Error : Unknown shape " + shapename);
 }
 
-// 1, 0 or -1 as saveobject reports a write.
-int savereport(Written written)
-{
-    switch (written) {
-    case Written::whole:
-        return 1;
-    case Written::nomemory:
-        return -1;
-    default:
-        return 0;
-    }
-}
-
 }  // namespace
 
-int saveobject(std::string name)
+Written saveobject(std::string name)
 {
-    return savereport(writeobject(name, 1));
+    return writeobject(name, 1);
 }
 
-int savesolid(const std::string& name)
+Written savesolid(const std::string& name)
 {
-    return stlname(name) ? savereport(writestl(name)) : saveobject(name);
+    return stlname(name) ? writestl(name) : saveobject(name);
 }
 
 int run(int argc, char** argv)

@@ -8,6 +8,7 @@
 #include "mesh.h"
 #include "settings.h"
 #include "testutil.h"
+#include "view.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include "scene.h"
 #include "settings.h"
 #include "testutil.h"
+#include "view.h"
 
 #include <gtest/gtest.h>
 
@@ -464,7 +465,12 @@ TEST_F(Hostile, EveryPrefixOfAnObjectFile)
 
     quiet = true;
     rt = 2;
-    outfiledryrun = true;
+    // No file is written, and the next cases of this program write theirs
+    // again however this one ends.
+    struct DryRun {
+        DryRun() { outfiledryrun = true; }
+        ~DryRun() { outfiledryrun = false; }
+    } dryrun;
     outbuff = new unsigned char[buflen];
     LineCounts all = countlines(text.data(), text.size());
     ASSERT_TRUE(allocstore(all.verts, all.faces));
@@ -496,7 +502,7 @@ TEST_F(Hostile, EveryPrefixOfAnObjectFile)
             ASSERT_EQ(std::memcmp(&vert[i], &wholev[i], sizeof(Vertex)), 0) << "vertex " << i + 1;
         for (int i = 0; i < wholefaces; ++i)
             ASSERT_EQ(std::memcmp(&face[i], &wholef[i], sizeof(Face)), 0) << "face " << i + 1;
-        ASSERT_EQ(saveobject("gear.obj"), 1);
+        ASSERT_EQ(saveobject("gear.obj"), Written::whole);
         drawmarkers();
         drawfaces();
     }

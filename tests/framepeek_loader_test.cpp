@@ -7,6 +7,7 @@
 #include "polar.h"
 #include "settings.h"
 #include "testutil.h"
+#include "view.h"
 
 #include <gtest/gtest.h>
 

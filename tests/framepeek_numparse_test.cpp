@@ -4,6 +4,7 @@
 #include "mesh.h"
 #include "numparse.h"
 #include "settings.h"
+#include "view.h"
 
 #include <gtest/gtest.h>
 

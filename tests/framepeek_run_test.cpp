@@ -171,7 +171,14 @@ TEST(Run, EndlessInput)
     TempDir dir;
     writetext(dir / "picture.ppm", "the old picture");
     const bool stray = exists("/dev/.ppm");
-    RunResult r = run(viewer, {"-f", "/dev/zero", "-o", "picture.ppm"}, dir.path);
+    RunLimits limits;
+#if !defined(__SANITIZE_ADDRESS__)
+    // Within half the bound: what is kept of the input does not grow with
+    // it. (The sanitizer's shadow memory needs more address space than any
+    // limit would leave, so its builds check the run's ending alone.)
+    limits.memory = 512ll << 20;
+#endif
+    RunResult r = run(viewer, {"-f", "/dev/zero", "-o", "picture.ppm"}, dir.path, limits);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Error : Cannot read more than 1 GiB of /dev/zero\n");
     EXPECT_EQ(r.out, "/dev/zero : Rotate Z 45 X 33 Y 0 Type 1\n");

@@ -6,13 +6,13 @@
 #include "driver.h"
 #include "framepeek_stepping.h"
 #include "freshrun.h"
-#include "loader.h"
 #include "mesh.h"
 #include "polar.h"
 #include "raster.h"
 #include "scene.h"
 #include "settings.h"
 #include "testutil.h"
+#include "view.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // n-gons, negative numbers, CRLF, tabs, vertex colours): what -std and -fit
 // count, say and copy, the picture they draw, how the two options are
 // matched, and that without them the files read by the old rules.
-#include "loader.h"
 #include "settings.h"
 #include "testutil.h"
+#include "view.h"
 
 #include <gtest/gtest.h>
 

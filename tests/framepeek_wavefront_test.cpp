@@ -8,6 +8,7 @@
 #include "mesh.h"
 #include "settings.h"
 #include "testutil.h"
+#include "view.h"
 #include "wavefront.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,9 @@ void expectsamecount(const std::string& text)
     Tally quick = countexact(text);
     EXPECT_EQ(quick.vertices, plain.vertices) << testing::PrintToString(text);
     EXPECT_EQ(quick.triangles, plain.triangles) << testing::PrintToString(text);
+    Tally twin = countstatementsplain(text.data(), text.size());
+    EXPECT_EQ(twin.vertices, plain.vertices) << testing::PrintToString(text);
+    EXPECT_EQ(twin.triangles, plain.triangles) << testing::PrintToString(text);
 }
 
 }  // namespace

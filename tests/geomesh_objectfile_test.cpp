@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -76,4 +78,40 @@ TEST(ObjectFile, RepeatedHeights)
     ASSERT_EQ(writeobject(dir / "rings.obj", 1), Written::whole);
     EXPECT_EQ(readfile(dir / "rings.obj"),
               "v 1 1 0\nv 2 2 -0\nv 3 3 -0\nv 4 4 0\nv 5 5 2.5\nv 6 6 2.5\nv 7 7 nan\nv 8 8 -nan\n");
+}
+
+// With shift 1 every index must be below INT_MAX: one at INT_MAX has no
+// int one above it, and the store is refused whole, wherever the face
+// stands, as is a shift other than 0 and 1. The old file stays.
+TEST(ObjectFile, IndexShiftPastTheEndOfIntRefused)
+{
+    struct Case {
+        const char* name;
+        std::vector<Face> fs;
+        int shift;
+        std::string text;  // "" when refused
+    };
+    std::vector<Face> many(300000, Face{0, 4, 5, 6});  // past the first staging block
+    many.push_back({0, 1, INT_MAX, 2});
+    const std::vector<Case> cases = {
+        {"the largest index that has one above it", {{0, INT_MAX - 1, 0, 99999999}}, 1, "f 2147483647 1 100000000\n"},
+        {"INT_MAX, first corner", {{0, INT_MAX, 0, 1}}, 1, ""},
+        {"INT_MAX, last corner of a later line", {{0, 0, 1, 2}, {0, 3, 4, INT_MAX}}, 1, ""},
+        {"INT_MAX after many lines", many, 1, ""},
+        {"INT_MAX unshifted", {{0, INT_MAX, INT_MIN, 0}}, 0, "f 2147483647 -2147483648 0\n"},
+        {"negative indices shifted", {{0, -1, INT_MIN, -100000001}}, 1, "f 0 -2147483647 -100000000\n"},
+        {"a shift of 2", {{0, 0, 1, 2}}, 2, ""},
+        {"a shift of -1", {{0, 1, 2, 3}}, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writetext(dir / "old.obj", "old\n");
+        store({}, c.fs);
+        const Written w = writeobject(dir / "old.obj", c.shift);
+        EXPECT_EQ(w, c.text.empty() ? Written::failed : Written::whole);
+        EXPECT_EQ(readfile(dir / "old.obj"), c.text.empty() ? "old\n" : c.text);
+        EXPECT_TRUE(listdir(dir.path) == std::vector<std::string>{"old.obj"});
+    }
+    freestore();
 }

@@ -192,24 +192,3 @@ TEST(RepeatedText, EndsOfInt)
     const std::vector<Face> fs = {{0, INT_MAX, INT_MIN, 0}, {0, INT_MIN, INT_MAX, INT_MAX}};
     EXPECT_EQ(written({}, fs, 0), plainobject({}, fs, 0));
 }
-
-TEST(RepeatedText, PeriodFromTheSecondVertex)
-{
-    struct Case {
-        const char* name;
-        std::vector<Vertex> vs;
-        int period;
-    };
-    std::vector<Vertex> pole = rings(40, 3);
-    pole.insert(pole.begin(), Vertex{0, 0, -1});
-    const std::vector<Case> cases = {
-        {"rings", rings(40, 3), 40},
-        {"a pole before the rings", pole, 40},
-        {"one ring", rings(40, 1), 0},
-        {"random", randombits(1000), 0},
-        {"longest looked for", rings(maxperiod, 2), maxperiod},
-        {"too long", rings(maxperiod + 1, 2), 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(findperiod(c.vs.data(), static_cast<int>(c.vs.size())), c.period) << c.name;
-}

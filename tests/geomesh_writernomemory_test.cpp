@@ -6,6 +6,7 @@
 // here, so these cases run in plain builds only.
 #if !defined(__SANITIZE_ADDRESS__)
 
+#include "addressspace.h"
 #include "mesh.h"
 #include "objectfile.h"
 #include "testutil.h"
@@ -21,29 +22,7 @@
 namespace {
 
 const std::string solidforge = SOLIDFORGE_BIN;
-
-// The stack mapped deep enough for the writer's frames before the limit
-// is set: a stack that cannot grow faults instead of reporting.
-void growstack()
-{
-    volatile char deep[256 << 10];
-    for (size_t i = 0; i < sizeof deep; i += 4096)
-        deep[i] = 0;
-}
 const std::string framepeek = FRAMEPEEK_BIN;
-
-// The address space this process has mapped now, in bytes.
-long long mappedbytes()
-{
-    long long pages = 0;
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (f) {
-        if (std::fscanf(f, "%lld", &pages) != 1)
-            pages = 0;
-        std::fclose(f);
-    }
-    return pages * sysconf(_SC_PAGESIZE);
-}
 
 struct Folder {
     std::vector<std::string> names;

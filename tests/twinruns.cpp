@@ -11,7 +11,9 @@
 // every view option on generated solids and on object files made up here
 // (every magnitude of coordinate, NaN and infinite ones, faces naming no
 // vertex, slash forms and fans, markers, CR LF, no final newline, empty
-// files, missing files). Then, unless told otherwise, the two reference
+// files, missing files), some of them made for -std (blank runs, long
+// fans, corners counting back, comments after statements, keywords it
+// leaves out, a byte-order mark, lone carriage returns). Then, unless told otherwise, the two reference
 // meshes of bench/compare are made and drawn by both builds.
 //
 // Usage: twinruns FAST_BUILD PLAIN_BUILD [--runs N] [--seed N] [--reference full|small|none] [--list]
@@ -202,6 +204,82 @@ std::string corner(Random& rng, int verts)
     return text;
 }
 
+// The words of a line under the ordinary Wavefront rules (-std): blanks of
+// every kind between them, now and then before the first and after the
+// last.
+std::string standardblank(Random& rng)
+{
+    return chance(rng, 0.7) ? " " : pick(rng, {"\t", "  ", " \t ", "\t\t", "   "});
+}
+
+// A corner as files written by other programs give it: a vertex number,
+// now and then counting back from the last vertex (all of them stand
+// before the faces), with its texture and normal numbers after slashes.
+std::string standardcorner(Random& rng, int verts)
+{
+    std::string text = verts > 0 && chance(rng, 0.1) ? std::to_string(-between(rng, 1, verts + 1))
+                                                     : corner(rng, verts);
+    if (chance(rng, 0.2))
+        text += pick(rng, {"/1", "//2", "/3/4", "/", "//"});
+    return text;
+}
+
+// A file of the ordinary Wavefront kind, for -std: fans of many corners
+// (so that the counting pass meets face lines longer than its sixteen-byte
+// steps), vertices with a fourth number, keywords the reading leaves out,
+// comments after the statements and "#" inside words, blank runs, a
+// byte-order mark, line ends of old Macs.
+std::string standardtext(Random& rng)
+{
+    const int verts = between(rng, 0, chance(rng, 0.2) ? 2000 : 200);
+    const int faces = verts == 0 ? between(rng, 0, 3) : between(rng, 0, verts + 5);
+    const int scale = between(rng, 0, 4);
+    const std::string end = pick(rng, {"\n", "\n", "\r\n", "\r"});
+    // Appended one piece a statement, so that the random draws come in the
+    // order written (the operands of a sum of strings come in any order).
+    std::string text = chance(rng, 0.1) ? "\xef\xbb\xbf" : "";
+    auto add = [&text](const std::string& piece) { text += piece; };
+    if (chance(rng, 0.3))
+        add("# <object body>" + end + "mtllib parts.mtl" + end + "o body" + end);
+    for (int i = 0; i < verts; ++i) {
+        if (chance(rng, 0.03)) {
+            add(pick(rng, {"vn 0 0 1", "vt 0.5 0.5", "g side", "s 1", "usemtl steel", "l 1 2", ""}));
+            add(end);
+        }
+        if (chance(rng, 0.05))
+            add(standardblank(rng));
+        add("v");
+        const int numbers = chance(rng, 0.05) ? between(rng, 0, 5) : 3;
+        for (int n = 0; n < numbers; ++n) {
+            add(standardblank(rng));
+            add(coordinate(rng, scale));
+        }
+        if (chance(rng, 0.03)) {
+            add(standardblank(rng));
+            add(pick(rng, {"# comment", "#", "#x 7"}));
+        }
+        add(end);
+    }
+    for (int i = 0; i < faces; ++i) {
+        add("f");
+        const int corners = chance(rng, 0.3) ? between(rng, 4, 40) : chance(rng, 0.05) ? between(rng, 0, 2) : 3;
+        for (int c = 0; c < corners; ++c) {
+            add(standardblank(rng));
+            add(standardcorner(rng, verts));
+        }
+        if (chance(rng, 0.03)) {
+            add(standardblank(rng));
+            add(pick(rng, {"# after", "#5 6", "7#"}));
+        }
+        if (chance(rng, 0.05))
+            add(standardblank(rng));
+        add(end);
+    }
+    if (!text.empty() && chance(rng, 0.2))
+        text.resize(text.size() - end.size());  // no final line end
+    return text;
+}
+
 // An object file: vertex lines at one of the scales, faces among them, and
 // the other lines a file may hold.
 std::string objecttext(Random& rng)
@@ -212,21 +290,34 @@ std::string objecttext(Random& rng)
     const bool crlf = chance(rng, 0.15);
     std::string text;
     if (chance(rng, 0.3))
-        text += "# made up" + eol(rng, crlf) + "# <object body>" + eol(rng, crlf);
+        for (const char* line : {"# made up", "# <object body>"}) {
+            text += line;
+            text += eol(rng, crlf);
+        }
     for (int i = 0; i < verts; ++i) {
         text += chance(rng, 0.02) ? pick(rng, {"vn ", "vt ", "v  ", "v\t"}) : "v ";
         int fields = chance(rng, 0.03) ? between(rng, 0, 4) : 3;
-        for (int f = 0; f < fields; ++f)
-            text += (f ? " " : "") + coordinate(rng, scale);
+        // Appended piece by piece: GCC 12 takes a sum of strings appended
+        // here for an overlapping copy (a false -Wrestrict), and the
+        // random draws then come in the order written.
+        for (int f = 0; f < fields; ++f) {
+            if (f > 0)
+                text += ' ';
+            text += coordinate(rng, scale);
+        }
         text += eol(rng, crlf);
-        if (chance(rng, 0.01))
-            text += pick(rng, {"# <surface top>", "#<object >", "o part", "g group", "", "s off"}) + eol(rng, crlf);
+        if (chance(rng, 0.01)) {
+            text += pick(rng, {"# <surface top>", "#<object >", "o part", "g group", "", "s off"});
+            text += eol(rng, crlf);
+        }
     }
     for (int i = 0; i < faces; ++i) {
         text += "f";
         int corners = chance(rng, 0.05) ? between(rng, 0, 6) : 3;
-        for (int c = 0; c < corners; ++c)
-            text += " " + corner(rng, verts);
+        for (int c = 0; c < corners; ++c) {
+            text += ' ';
+            text += corner(rng, verts);
+        }
         text += eol(rng, crlf);
     }
     if (!text.empty() && chance(rng, 0.2))
@@ -391,6 +482,7 @@ struct Input {
     std::string bytes;
     bool present = true;
     bool folder = false;
+    bool standard = false;  // made for -std
 };
 
 Input framepeekinput(Random& rng, const Build& fast)
@@ -403,8 +495,11 @@ Input framepeekinput(Random& rng, const Build& fast)
         const std::vector<std::string> args = solidforgeargs(rng, true);
         run(fast.solidforge, args, scratch.path);
         in.bytes = readfile(scratch / (args[0] + ".obj"));
-    } else if (kind < 18) {
+    } else if (kind < 13) {
         in.bytes = objecttext(rng);
+    } else if (kind < 18) {
+        in.bytes = standardtext(rng);
+        in.standard = true;
     } else if (kind == 18) {
         in.present = chance(rng, 0.5);  // missing, or empty
     } else {
@@ -428,9 +523,11 @@ std::vector<std::string> framepeekargs(Random& rng, const Input& in)
                                                   : pick(rng, {"0", "-1", "1e-300", "-1e-300", "nan", "inf", "1e300", "abc", "-1500", "150"})});
     if (chance(rng, 0.7))
         options.push_back({chance(rng, 0.5) ? "-wire" : "-render"});
-    for (const char* toggle : {"-v", "-q", "-fit", "-std"})
+    for (const char* toggle : {"-v", "-q", "-fit"})
         if (chance(rng, 0.25))
             options.push_back({toggle});
+    if (chance(rng, in.standard ? 0.7 : 0.25))
+        options.push_back({"-std"});
     if (chance(rng, 0.03))
         options.push_back({"-h"});
     std::shuffle(options.begin(), options.end(), rng);

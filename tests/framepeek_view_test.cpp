@@ -3,10 +3,10 @@
 // that almost repeat, on points that never do, and on the values at the
 // edges of double.
 #include "freshrun.h"
-#include "loader.h"
 #include "mesh.h"
+#include "ringperiod.h"
 #include "settings.h"
-#include "viewturn.h"
+#include "view.h"
 
 #include <gtest/gtest.h>
 
@@ -32,26 +32,17 @@ uint64_t bits(double v)
     return std::bit_cast<uint64_t>(v);
 }
 
-// Each vertex turned alone by the plain path, then all of them at once:
-// every vertex is turned to the same bits, or left as read and listed,
-// which only a view point with a NaN and the last of an odd count may be.
-void expectplainturn(const std::vector<Vertex>& points)
+// Each vertex turned alone by viewpoint(), then all of them at once: every
+// vertex must come out with the same bits.
+void expectviewpoints(const std::vector<Vertex>& points)
 {
     std::vector<Vertex> turned = points;
-    std::vector<size_t> plain;
-    viewturn(turned.data(), turned.size(), plain);
-    std::vector<bool> listed(points.size());
-    for (size_t i : plain)
-        listed.at(i) = true;
+    viewturn(turned.data(), static_cast<int>(turned.size()));
     for (size_t i = 0; i < points.size(); ++i) {
-        Vertex want = listed[i] ? points[i] : viewpoint(points[i].x, points[i].y, points[i].z);
+        Vertex want = viewpoint(points[i].x, points[i].y, points[i].z);
         ASSERT_EQ(bits(turned[i].x), bits(want.x)) << "vertex " << i << " x";
         ASSERT_EQ(bits(turned[i].y), bits(want.y)) << "vertex " << i << " y";
         ASSERT_EQ(bits(turned[i].z), bits(want.z)) << "vertex " << i << " z";
-        if (listed[i] && (points.size() % 2 == 0 || i + 1 < points.size())) {
-            Vertex p = viewpoint(points[i].x, points[i].y, points[i].z);
-            ASSERT_TRUE(std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z)) << "vertex " << i << " listed";
-        }
     }
 }
 
@@ -122,7 +113,7 @@ const View views[] = {
 
 }  // namespace
 
-TEST_F(ViewTurn, AsEachVertexAlone)
+TEST_F(ViewTurn, WholeStoreAsEachVertexAlone)
 {
     struct Case {
         const char* name;
@@ -148,42 +139,21 @@ TEST_F(ViewTurn, AsEachVertexAlone)
         rotz = view.z, rotx = view.x, roty = view.y, perspective = view.perspective;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(view.name) + ", " + c.name);
-            expectplainturn(c.points);
+            expectviewpoints(c.points);
         }
     }
 }
 
-// A first ring that repeats only after the longest period remembered, and
-// one just within it.
+// Rings that repeat only after the longest period looked for, and just
+// within it: vertex 1 comes back one period later.
 TEST_F(ViewTurn, PeriodsAtTheLimit)
 {
-    for (size_t period : {maxperiod, maxperiod + 1}) {
+    for (int period : {maxperiod, maxperiod + 1}) {
         SCOPED_TRACE(period);
-        std::vector<Vertex> v = randompoints(period + 300, 9);
-        for (size_t i = period; i < v.size(); ++i)
+        std::vector<Vertex> v = randompoints(static_cast<size_t>(period) + 300, 9);
+        for (size_t i = static_cast<size_t>(period) + 1; i < v.size(); ++i)
             v[i] = {v[i - period].x, v[i - period].y, v[i].z};
-        EXPECT_EQ(findperiod(v.data(), v.size()), period <= maxperiod ? period : 0);
-        expectplainturn(v);
+        EXPECT_EQ(findperiod(v.data(), static_cast<int>(v.size())), period <= maxperiod ? period : 0);
+        expectviewpoints(v);
     }
-}
-
-TEST_F(ViewTurn, FindPeriod)
-{
-    struct Case {
-        const char* name;
-        std::vector<Vertex> points;
-        size_t period;
-    };
-    const Case cases[] = {
-        {"no vertex", {}, 0},
-        {"one vertex", {{1, 2, 3}}, 0},
-        {"rings", rings(3, 40, 5), 40},
-        {"the same point twice", {{1, 2, 3}, {1, 2, 4}}, 1},
-        {"z does not matter", {{1, 2, 3}, {7, 8, 9}, {1, 2, 3}}, 2},
-        {"a zero of the other sign is no repeat", {{0.0, 1, 0}, {-0.0, 1, 0}, {0.0, 1, 0}}, 2},
-        {"NaN repeats when its bits do", {{qnan, 1, 0}, {-qnan, 1, 0}, {qnan, 1, 0}}, 2},
-        {"points that never repeat", randompoints(1000, 4), 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(findperiod(c.points.data(), c.points.size()), c.period) << c.name;
 }

@@ -1,46 +1,26 @@
-#include "viewturn.h"
+#include "view.h"
 
-#include "loader.h"
+#include "plainpaths.h"
 #include "polar.h"
+#include "ringperiod.h"
 #include "settings.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
 namespace framepeek {
 
 namespace {
 
-constexpr double degree = pi / 180;
-
-// The turn of rotate() in the plane of (u, v), u in the role of the x axis,
-// written out here so that two of them can be laid side by side: the same
-// operations on the same values in the same order give the same bits.
-void turn(double& u, double& v, double by)
-{
-    double a = angle(u, v) + by;
-    double r = radius(u, v);
-    u = r * std::cos(a * degree);
-    v = r * std::sin(a * degree);
-}
-
-// Two turns that share no data, each exactly turn(), interleaved: the
-// processor works through the second one's library calls while it waits for
-// the results of the first one's.
+// Two turns that share no data, each exactly turn() (polar.h), laid side by
+// side: the processor works through the second one's library calls while
+// it waits for the results of the first one's.
 void turntwo(double& u1, double& v1, double& u2, double& v2, double by)
 {
-    double a1 = angle(u1, v1) + by;
-    double a2 = angle(u2, v2) + by;
-    double r1 = radius(u1, v1);
-    double r2 = radius(u2, v2);
-    double c1 = std::cos(a1 * degree), s1 = std::sin(a1 * degree);
-    double c2 = std::cos(a2 * degree), s2 = std::sin(a2 * degree);
-    u1 = r1 * c1;
-    v1 = r1 * s1;
-    u2 = r2 * c2;
-    v2 = r2 * s2;
+    const Polar p1 = turnedpolar(u1, v1, by);
+    const Polar p2 = turnedpolar(u2, v2, by);
+    frompolar(p1, u1, v1);
+    frompolar(p2, u2, v2);
 }
 
 // What rotate() and persp() do after the turn about z, for two vertices.
@@ -52,14 +32,9 @@ void finishtwo(Vertex& a, Vertex& b)
     b = persp(b.x, b.y, b.z);
 }
 
-bool samebits(double a, double b)
-{
-    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
-
 // A point's (x, y) as read, and as the turn about z left it.
 struct FirstTurn {
-    double x, y;
+    Vertex read;  // z unused
     double tx, ty;
 };
 
@@ -82,7 +57,7 @@ TurnRing makering(size_t period, const Vertex& first)
     double tx = first.x, ty = first.y;
     turn(tx, ty, rotz);
     TurnRing ring;
-    ring.slots.assign(period, {first.x, first.y, tx, ty});
+    ring.slots.assign(period, {first, tx, ty});
     return ring;
 }
 
@@ -91,23 +66,18 @@ TurnRing makering(size_t period, const Vertex& first)
 // result exactly.
 bool reuse(const FirstTurn& s, Vertex& p)
 {
-    if (!samebits(s.x, p.x) || !samebits(s.y, p.y))
+    if (!sameplane(s.read, p))
         return false;
     p.x = s.tx;
     p.y = s.ty;
     return true;
 }
 
-void remember(FirstTurn& s, double x, double y, const Vertex& turned)
-{
-    s = {x, y, turned.x, turned.y};
-}
-
 // The turns about z of two vertices, taken from the ring where it can,
 // worked out side by side where neither can.
 void firstturns(TurnRing& ring, Vertex& a, Vertex& b)
 {
-    const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
+    const Vertex reada = a, readb = b;
     FirstTurn& sa = ring.next();
     FirstTurn& sb = ring.next();
     bool hita = reuse(sa, a), hitb = reuse(sb, b);
@@ -118,9 +88,9 @@ void firstturns(TurnRing& ring, Vertex& a, Vertex& b)
     else if (!hitb)
         turn(b.x, b.y, rotz);
     if (!hita)
-        remember(sa, ax, ay, a);
+        sa = {reada, a.x, a.y};
     if (!hitb)
-        remember(sb, bx, by, b);
+        sb = {readb, b.x, b.y};
 }
 
 // Without NaN every operation here is one of viewpoint()'s on the same
@@ -128,30 +98,19 @@ void firstturns(TurnRing& ring, Vertex& a, Vertex& b)
 // nothing. A NaN that arithmetic makes, though, takes its sign from one of
 // the operands, and which one depends on how the compiler laid out the
 // code; and a NaN anywhere along the way leaves one in the result. So a
-// result that holds a NaN is put back as read, for the plain way.
-void plainwherenan(Vertex& turned, const Vertex& read, size_t i, std::vector<size_t>& plain)
+// result that holds a NaN is worked out again by viewpoint() itself.
+void plainwherenan(Vertex& turned, const Vertex& read)
 {
-    if (std::isnan(turned.x) || std::isnan(turned.y) || std::isnan(turned.z)) {
-        turned = read;
-        plain.push_back(i);
-    }
+    if (std::isnan(turned.x) || std::isnan(turned.y) || std::isnan(turned.z))
+        turned = viewpoint(read.x, read.y, read.z);
 }
 
-}  // namespace
-
-size_t findperiod(const Vertex* v, size_t n)
+// The fast path: pairs of vertices, the last of an odd count alone.
+void turnpairs(Vertex* v, int n)
 {
-    for (size_t j = 1; j < n && j <= maxperiod; ++j)
-        if (samebits(v[j].x, v[0].x) && samebits(v[j].y, v[0].y))
-            return j;
-    return 0;
-}
-
-void viewturn(Vertex* v, size_t n, std::vector<size_t>& plain)
-{
-    size_t period = findperiod(v, n);
-    TurnRing ring = period > 0 ? makering(period, v[0]) : TurnRing();
-    size_t i = 0;
+    const int period = findperiod(v, n);
+    TurnRing ring = period > 0 ? makering(static_cast<size_t>(period), v[0]) : TurnRing();
+    int i = 0;
     for (; i + 1 < n; i += 2) {
         const Vertex a = v[i], b = v[i + 1];
         if (period > 0)
@@ -159,11 +118,37 @@ void viewturn(Vertex* v, size_t n, std::vector<size_t>& plain)
         else
             turntwo(v[i].x, v[i].y, v[i + 1].x, v[i + 1].y, rotz);
         finishtwo(v[i], v[i + 1]);
-        plainwherenan(v[i], a, i, plain);
-        plainwherenan(v[i + 1], b, i + 1, plain);
+        plainwherenan(v[i], a);
+        plainwherenan(v[i + 1], b);
     }
     if (i < n)
-        plain.push_back(i);
+        v[i] = viewpoint(v[i].x, v[i].y, v[i].z);
+}
+
+}  // namespace
+
+Vertex viewpoint(double x, double y, double z)
+{
+    Vertex r = rotate(x, y, z, rotz, rotx, roty);
+    return persp(r.x, r.y, r.z);
+}
+
+Vertex persp(double x, double y, double z)
+{
+    if (perspective == 0)
+        return {x, y, z};
+    double s = (perspective + z) / perspective;
+    return {x * s, y * s, z};
+}
+
+void viewturn(Vertex* v, int n)
+{
+    if (!plainpaths) {
+        turnpairs(v, n);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        v[i] = viewpoint(v[i].x, v[i].y, v[i].z);
 }
 
 }  // namespace framepeek

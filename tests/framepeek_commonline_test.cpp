@@ -4,7 +4,7 @@
 // the same route under -std, so a line taken must also be one vertex or one
 // triangle that the ordinary reading gives the same numbers.
 #include "numparse.h"
-#include "quickline.h"
+#include "commonline.h"
 #include "wavefront.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ Quick readquick(const std::string& text)
     const char* line = bytes.get();
     const char* end = line + text.size();
     Quick q = {};
-    const char* eol = text[0] == 'v' ? quickvertex(line, end, q.xyz) : quickface(line, end, q.abc);
+    const char* eol = text[0] == 'v' ? commonvertex(line, end, q.xyz) : commonface(line, end, q.abc);
     q.taken = eol != nullptr;
     q.eol = eol ? static_cast<size_t>(eol - line) : 0;
     return q;
@@ -116,7 +116,7 @@ void expectasplain(const std::string& text, const Quick& q)
 
 // Lines this system's writer produces are taken; lines in other forms are
 // left to the field conversions.
-TEST(QuickLine, WhichLinesAreTaken)
+TEST(CommonLine, WhichLinesAreTaken)
 {
     struct Case {
         std::string text;
@@ -201,7 +201,7 @@ std::string randomstop(std::mt19937_64& gen, const char* right)
 
 }  // namespace
 
-TEST(QuickLine, RandomLinesAsTheFieldConversions)
+TEST(CommonLine, RandomLinesAsTheFieldConversions)
 {
     std::mt19937_64 gen(41);
     int taken[2] = {0, 0};
@@ -224,7 +224,7 @@ TEST(QuickLine, RandomLinesAsTheFieldConversions)
 
 // Every run length in every place of the eight-byte word, against the
 // integers they spell.
-TEST(QuickLine, EveryRunOfDigits)
+TEST(CommonLine, EveryRunOfDigits)
 {
     std::mt19937_64 gen(43);
     for (int n = 1; n <= 8; ++n)

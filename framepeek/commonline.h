@@ -11,7 +11,7 @@ namespace framepeek {
 // run on to `end`: the three numbers and the line's end (its '\n', or `end`
 // for a last line without one); nullptr when the line is not in the common
 // form. Reads no byte at or past `end`.
-const char* quickvertex(const char* line, const char* end, double xyz[3]);
-const char* quickface(const char* line, const char* end, int abc[3]);
+const char* commonvertex(const char* line, const char* end, double xyz[3]);
+const char* commonface(const char* line, const char* end, int abc[3]);
 
 }  // namespace framepeek

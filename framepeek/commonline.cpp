@@ -1,4 +1,6 @@
-#include "quickline.h"
+#include "commonline.h"
+
+#include "numparse.h"
 
 #include <bit>
 #include <cstdint>
@@ -12,12 +14,13 @@ static_assert(std::endian::native == std::endian::little, "the first of eight lo
 
 constexpr uint64_t ones = 0x0101010101010101;
 
-// Every power of ten up to 10^8, exact both as an integer and as a double.
+// Every power of ten up to 10^8.
 constexpr uint64_t tenpowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // The eight bytes at p, the first in the lowest place, each exclusive-or
-// '0': the digits become 0 to 9 and every other byte something above 9.
-uint64_t digitword(const char* p)
+// '0': the digits become their values, 0 to 9, and every other byte
+// something above 9.
+uint64_t digitvalues(const char* p)
 {
     uint64_t w;
     std::memcpy(&w, p, sizeof w);
@@ -72,7 +75,7 @@ bool readrun(const char* p, const char* end, Digits& d)
 {
     if (end - p < 8)
         return false;
-    uint64_t x = digitword(p);
+    uint64_t x = digitvalues(p);
     d.count = leadingdigits(x);
     d.value = d.count > 0 ? digitsvalue(x, d.count) : 0;
     return true;
@@ -114,7 +117,7 @@ bool inoneword(const char* p, const char* end, Decimal& d)
 {
     if (end - p < 8)
         return false;
-    uint64_t x = digitword(p);
+    uint64_t x = digitvalues(p);
     uint64_t over = nondigits(x);
     uint64_t first = over & -over;
     if (first == 0)
@@ -152,10 +155,9 @@ bool intworuns(const char* p, const char* end, Decimal& d)
     return digits > 0 && digits <= 15;
 }
 
-// A decimal of at most fifteen digits and no exponent. The digits make an
-// integer below 2^53 and 10^(digits after the point) is an exact double, so
-// one correctly rounded division gives strtod's correctly rounded value;
-// it is the division shortdecimal does, on the same two numbers.
+// A decimal of at most fifteen digits and no exponent: an integer below
+// 2^53 and the power of ten of the digits after the point, whose value
+// exactdecimal gives (numparse.h).
 const char* quickcoordinate(const char* p, const char* end, char stop, double& value)
 {
     bool negative = p < end && *p == '-';
@@ -166,15 +168,13 @@ const char* quickcoordinate(const char* p, const char* end, char stop, double& v
     p += d.length;
     if (!endsat(p, end, stop))
         return nullptr;
-    double v = static_cast<double>(d.digits);
-    v = d.scale > 0 ? v / static_cast<double>(tenpowers[d.scale]) : v * 1.0;
-    value = negative ? -v : v;
+    value = exactdecimal(d.digits, -d.scale, negative);
     return p;
 }
 
 }  // namespace
 
-const char* quickvertex(const char* line, const char* end, double xyz[3])
+const char* commonvertex(const char* line, const char* end, double xyz[3])
 {
     if (end - line < 2 || line[1] != ' ')
         return nullptr;
@@ -183,7 +183,7 @@ const char* quickvertex(const char* line, const char* end, double xyz[3])
     return p ? quickcoordinate(p + 1, end, '\n', xyz[2]) : nullptr;
 }
 
-const char* quickface(const char* line, const char* end, int abc[3])
+const char* commonface(const char* line, const char* end, int abc[3])
 {
     if (end - line < 2 || line[1] != ' ')
         return nullptr;

@@ -1,0 +1,9 @@
+#include "ringperiod.h"
+
+int findperiod(const Vertex* v, int n)
+{
+    for (int j = 2; j < n && j - 1 <= maxperiod; ++j)
+        if (sameplane(v[j], v[1]))
+            return j - 1;
+    return 0;
+}

@@ -1,0 +1,30 @@
+// What a forked child needs before it runs under an address-space limit
+// (RLIMIT_AS): its stack mapped deep enough beforehand, and the address
+// space it has mapped so far, to set the limit from.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <unistd.h>
+
+// The stack mapped deep enough for the writer's frames before the limit
+// is set: a stack that cannot grow faults instead of reporting.
+inline void growstack()
+{
+    volatile char deep[256 << 10];
+    for (size_t i = 0; i < sizeof deep; i += 4096)
+        deep[i] = 0;
+}
+
+// The address space this process has mapped now, in bytes.
+inline long long mappedbytes()
+{
+    long long pages = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f) {
+        if (std::fscanf(f, "%lld", &pages) != 1)
+            pages = 0;
+        std::fclose(f);
+    }
+    return pages * sysconf(_SC_PAGESIZE);
+}
