@@ -72,8 +72,12 @@ bool mayreplace(OutFile& out)
         errno = EPERM;
         return false;
     }
-    if (!S_ISREG(st.st_mode))
+    if (S_ISLNK(st.st_mode))
         return true;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EPERM;
+        return false;
+    }
     if (::faccessat(AT_FDCWD, out.path, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
     out.old.found = true;

@@ -19,11 +19,15 @@
 // - the new file takes the old one's permission bits (without set-user-ID,
 //   set-group-ID and sticky, as cp drops them) and, where the process may,
 //   its owner and group, else its group alone, else neither; a target that
-//   was not a regular file gets the mode of a plainly created file (0666
-//   less the umask);
+//   did not exist, or was a symbolic link, gets the mode of a plainly
+//   created file (0666 less the umask);
 // - a symbolic link of the target's name is replaced, never followed, and a
 //   hard link to the old file keeps the old contents (the rename only moves
 //   names);
+// - a target that is neither a regular file nor a symbolic link (a device
+//   such as /dev/null, a named pipe, a socket, a folder) is refused at
+//   outopen with EPERM: a rename would put a plain file in its place, which
+//   for root means a system's /dev/null gone;
 // - a writable file in a folder the user may not write is refused: the new
 //   file has to be made in that folder.
 //

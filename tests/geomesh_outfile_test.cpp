@@ -119,17 +119,18 @@ TEST_F(OutFileTest, AbortLeavesTheOldFileAlone)
     }
 }
 
-// A target that cannot take the new file's place (a folder stands there)
-// leaves neither a temporary file nor a change to the folder.
+// A target that cannot take the new file's place (a folder made there
+// while the new file is written; one that stood there already is refused
+// at the open) leaves neither a temporary file nor a change to the folder.
 TEST_F(OutFileTest, FailedRenameLeavesNothing)
 {
     for (const Route& route : routes) {
         SCOPED_TRACE(route.name);
         outfilenamedonly = route.namedonly;
-        ASSERT_EQ(mkdir((dir / "folder.obj").c_str(), 0755), 0);
         OutFile out;
         ASSERT_TRUE(outopen(out, dir / "folder.obj"));
         ASSERT_TRUE(outwrite(out, newtext.data(), newtext.size()));
+        ASSERT_EQ(mkdir((dir / "folder.obj").c_str(), 0755), 0);
         EXPECT_FALSE(outcommit(out));
         EXPECT_EQ(listdir(dir.path), (std::vector<std::string>{"folder.obj", "target.obj"}));
         EXPECT_TRUE(listdir(dir / "folder.obj").empty());

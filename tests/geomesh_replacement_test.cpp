@@ -26,6 +26,7 @@
 #include <set>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -496,4 +497,47 @@ TEST_F(Replacement, RootReplacesWriteProtectedAndKeepsOwners)
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root, to give files to other users";
     runcases(true);
+}
+
+// A target that is neither a regular file nor a symbolic link is refused
+// before anything is made, on both routes: a rename would put a plain file
+// in the place of a named pipe or a device, and root's -o /dev/null would
+// leave the system without one. Run in-process: the refusal does not depend
+// on the user, and only root may make a device node (then /dev/null's own).
+TEST(ReplacementOfSpecialFiles, RefusedAndLeftAsTheyWere)
+{
+    struct Special {
+        const char* name;
+        mode_t type;
+        dev_t device;
+    };
+    const Special specials[] = {
+        {"a named pipe", S_IFIFO, 0},
+        {"a folder", S_IFDIR, 0},
+        {"a character device like /dev/null", S_IFCHR, makedev(1, 3)},
+    };
+    for (const Route& route : routes) {
+        for (const Special& s : specials) {
+            SCOPED_TRACE(std::string(route.name) + ", " + s.name);
+            if (s.type == S_IFCHR && geteuid() != 0)
+                continue;  // only root makes device nodes
+            TempDir dir;
+            const std::string target = dir / "picture.ppm";
+            const int made = s.type == S_IFDIR ? mkdir(target.c_str(), 0755)
+                                               : mknod(target.c_str(), s.type | 0666, s.device);
+            ASSERT_EQ(made, 0) << std::strerror(errno);
+            outfilenamedonly = route.namedonly;
+            OutFile out;
+            errno = 0;
+            EXPECT_FALSE(outopen(out, target));
+            EXPECT_EQ(errno, EPERM);
+            EXPECT_FALSE(writefile(target, "P6\n", 3));
+            outfilenamedonly = false;
+            struct stat st;
+            ASSERT_EQ(lstat(target.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & S_IFMT, s.type);
+            EXPECT_EQ(st.st_rdev, s.device);
+            EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"picture.ppm"});
+        }
+    }
 }
