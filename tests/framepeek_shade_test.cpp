@@ -56,6 +56,7 @@ void makestore(const std::vector<Vertex>& points, const std::vector<Face>& faces
         vert[i] = points[i];
     for (size_t i = 0; i < faceset.size(); ++i)
         face[i] = faceset[i];
+    delete[] outbuff;  // the composition owns the buffer in a run; a case takes its own
     outbuff = new unsigned char[buflen];
     paintbackground();
 }
@@ -314,6 +315,7 @@ TEST_F(Shaded, NoGridOrBackgroundInsideTheOutlineOfAClosedSolid)
             loadinview(path, v);
             rt = 3;
             shade = true;
+            delete[] outbuff;
             outbuff = new unsigned char[buflen];
             paintbackground();
             drawgrid();
