@@ -183,10 +183,14 @@ std::string randomnumber(std::mt19937_64& gen, bool fraction)
 {
     std::string s = gen() % 5 == 0 ? "-" : "";
     s += digits(gen, static_cast<int>(gen() % 10));
-    if (fraction && gen() % 3 != 0)
-        s += "." + digits(gen, static_cast<int>(gen() % 10));
-    if (fraction && gen() % 20 == 0)
-        s += "e" + std::to_string(static_cast<int>(gen() % 40) - 20);
+    if (fraction && gen() % 3 != 0) {
+        s += '.';
+        s += digits(gen, static_cast<int>(gen() % 10));
+    }
+    if (fraction && gen() % 20 == 0) {
+        s += 'e';
+        s += std::to_string(static_cast<int>(gen() % 40) - 20);
+    }
     return s;
 }
 
@@ -208,8 +212,11 @@ TEST(CommonLine, RandomLinesAsTheFieldConversions)
     for (int i = 0; i < 300000; ++i) {
         bool vertex = i % 2 == 0;
         std::string text = vertex ? "v " : "f ";
-        for (int k = 0; k < 3; ++k)
-            text += randomnumber(gen, vertex) + randomstop(gen, k < 2 ? " " : "\n");
+        for (int k = 0; k < 3; ++k) {
+            // Two statements, so that the draws come in the order written.
+            text += randomnumber(gen, vertex);
+            text += randomstop(gen, k < 2 ? " " : "\n");
+        }
         text += std::string(gen() % 12, '7');  // the next line's start, or the text's end
         Quick q = readquick(text);
         taken[vertex] += q.taken;

@@ -348,7 +348,10 @@ TEST(Wavefront, CountingPassAgreesWithLineByLine)
         for (int shift = 1; shift <= 16; ++shift) {
             std::string shifted;
             for (size_t i = 0; i < text.size(); ++i)
-                shifted += text[i] == 'f' && (i == 0 || text[i - 1] == '\n') ? "f" + std::string(shift, ' ') : std::string(1, text[i]);
+                if (text[i] == 'f' && (i == 0 || text[i - 1] == '\n'))
+                    shifted.append(1, 'f').append(static_cast<size_t>(shift), ' ');
+                else
+                    shifted += text[i];
             expectsamecount(shifted);
         }
     }
