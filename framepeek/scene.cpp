@@ -5,7 +5,6 @@
 #include "mesh.h"
 #include "outfile.h"
 #include "pngfile.h"
-#include "polar.h"
 #include "raster.h"
 #include "runend.h"
 #include "settings.h"

@@ -4,6 +4,7 @@
 // on with the defaults.
 #include "driver.h"
 #include "forkedchild.h"
+#include "framepeek_usage.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,7 @@
 
 namespace {
 
-const char* const usage =
-    "Usage:  -f <filename> -z # -x # -y # -p # -wire -render -v -q\n"
-    "-f $ : Filename of a valid Wavefront or Velmar Object\n"
-    "-z # : Degrees rotation around Z Axis\n"
-    "-x # : Degrees rotation around X Axis\n"
-    "-y # : Degrees rotation around Y Axis\n"
-    "-p # : Use perspective correction\n"
-    "-wire,render : Type of render\n"
-    "-v : Verbose output\n"
-    "-q Quiet output\n";
+const std::string usage = std::string("Usage: ") + framepeekusagetail;
 
 // Points descriptor `fd` at the file `name` of the working folder.
 bool into(int fd, const char* name)

@@ -1,6 +1,7 @@
 // framepeek run as a program in a temporary folder: its command line, its
 // streams and exit status, and what it does when a file cannot be read or
 // written or memory runs out.
+#include "framepeek_usage.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,6 @@ const std::string solidforge = SOLIDFORGE_BIN;
 const std::vector<std::string> roadgear = {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-s", "8"};
 const std::string emptycount = "0 vertices, 0 faces found.\n";
 
-const char* const usagetail =
-    " -f <filename> -z # -x # -y # -p # -wire -render -v -q\n"
-    "-f $ : Filename of a valid Wavefront or Velmar Object\n"
-    "-z # : Degrees rotation around Z Axis\n"
-    "-x # : Degrees rotation around X Axis\n"
-    "-y # : Degrees rotation around Y Axis\n"
-    "-p # : Use perspective correction\n"
-    "-wire,render : Type of render\n"
-    "-v : Verbose output\n"
-    "-q Quiet output\n";
 
 void makegear(const TempDir& dir)
 {
@@ -48,7 +39,7 @@ TEST(Run, UsageThenTheDefaults)
         std::string err;
         std::string out;
     };
-    const std::string usage = std::string("Usage: ./bin/peek") + usagetail;
+    const std::string usage = std::string("Usage: ./bin/peek") + framepeekusagetail;
     const std::string status = " : Rotate Z 45 X 33 Y 0 Type 1\n";
     const Case cases[] = {
         {"no arguments: the usage text", {}, usage, status + emptycount},

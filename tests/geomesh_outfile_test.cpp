@@ -5,6 +5,7 @@
 // but a whole new one.
 #include "forkedchild.h"
 #include "outfile.h"
+#include "replacementroutes.h"
 #include "tempnames.h"
 #include "testutil.h"
 
@@ -21,12 +22,8 @@
 
 namespace {
 
-struct Route {
-    const char* name;
-    bool namedonly;
-};
-
-const Route routes[] = {{"unnamed file", false}, {"named temporary file", true}};
+using replacement::Route;
+using replacement::routes;
 
 const std::string oldtext = "v 1 2 3\n";
 const std::string newtext = "v 4 5 6\nv 7 8 9\n";

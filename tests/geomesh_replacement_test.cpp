@@ -12,6 +12,7 @@
 // that need root (in a test of their own) are skipped.
 #include "forkedchild.h"
 #include "outfile.h"
+#include "replacementroutes.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +33,8 @@
 
 namespace {
 
-struct Route {
-    const char* name;
-    bool namedonly;
-};
-
-const Route routes[] = {{"unnamed file", false}, {"named temporary file", true}};
+using replacement::Route;
+using replacement::routes;
 
 const std::string oldtext = "v 1 2 3\n";
 const std::string newtext = "v 4 5 6\nv 7 8 9\n";
