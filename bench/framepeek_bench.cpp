@@ -30,8 +30,7 @@ const std::string& gearfile()
 {
     static const std::string path = [] {
         std::filesystem::create_directories(folder);
-        std::string command = "cd '" + folder + "' && '" SOLIDFORGE_BIN
-                              "' gear -w 200 -d 200 -h 50 -t 20000 -fv 62 -s 20 > /dev/null";
+        std::string command = "cd '" + folder + "' && '" SOLIDFORGE_BIN "' gear -w 200 -d 200 -h 50 -t 20000 -fv 62 -s 20 > /dev/null";
         if (std::system(command.c_str()) != 0)
             std::abort();
         std::atexit([] { std::filesystem::remove_all(folder); });

@@ -50,7 +50,7 @@ struct LineChunks {
     bool fromshort = false;  // the last chunk was `shortened`
     uint64_t total = 0;      // bytes read
     LongLine line;
-    std::string shortened;   // the short text of the long line
+    std::string shortened;  // the short text of the long line
     LineChunks() = default;
     LineChunks(const LineChunks&) = delete;
     LineChunks& operator=(const LineChunks&) = delete;

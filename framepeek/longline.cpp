@@ -13,19 +13,19 @@ namespace framepeek {
 namespace {
 
 enum Phase : int {
-    linestart,   // no byte read yet
-    ignored,     // nothing after this changes the reading
-    comment,     // a comment line: looking for its markers
+    linestart,  // no byte read yet
+    ignored,    // nothing after this changes the reading
+    comment,    // a comment line: looking for its markers
     // by the first character
-    tospace,     // before the first space of a vertex or face line
-    infield,     // in one of the three fields
-    tofield,     // the field's number has ended: on to the next space
+    tospace,  // before the first space of a vertex or face line
+    infield,  // in one of the three fields
+    tofield,  // the field's number has ended: on to the next space
     // by the ordinary rules
     leadblanks,  // before the first word
     keyword,     // in the first word
     betweenwords,
     inword,
-    towordend,   // the word's number has ended: on to the next blank
+    towordend,  // the word's number has ended: on to the next blank
 };
 
 // The first blank at or after i, or len; byte by byte, the plain twin of
@@ -166,7 +166,7 @@ void commenttext(const LongLine& l, std::string& out)
 
 void startnumberof(LongLine& l)
 {
-    NumberKind kind = l.kind == 'v' ? NumberKind::real
+    NumberKind kind = l.kind == 'v'                 ? NumberKind::real
                       : l.rules == Rules::firstchar ? NumberKind::integer
                                                     : NumberKind::corner;
     startnumber(l.number, kind);
@@ -216,7 +216,8 @@ size_t firstcharbytes(LongLine& l, const char* data, size_t len, size_t i, std::
     case linestart:
         l.first = data[i];
         l.kind = l.first == 'v' || l.first == 'f' || l.first == '#' ? l.first : 0;
-        l.phase = l.kind == '#' ? comment : l.kind ? tospace : ignored;
+        l.phase = l.kind == '#' ? comment : l.kind ? tospace
+                                                   : ignored;
         return l.kind == '#' ? i : i + 1;
     case tospace:
     case tofield: {

@@ -31,7 +31,8 @@
 
 namespace framepeek {
 
-enum class Rules { firstchar, standard };
+enum class Rules { firstchar,
+                   standard };
 
 constexpr size_t markerbytes = 256 << 10;
 constexpr int fancorners = 1024;
@@ -39,12 +40,12 @@ constexpr int fancorners = 1024;
 // The first "<object" or "<surface" of a line, and what is kept of it.
 struct Marker {
     std::string_view keyword;
-    size_t matched = 0;     // bytes of the keyword that end the bytes read
+    size_t matched = 0;  // bytes of the keyword that end the bytes read
     bool found = false;
-    bool closed = false;    // the ">" after it was read
-    bool cut = false;       // name bytes past markerbytes were dropped (known once closed)
-    int64_t at = 0;         // its place in the line
-    std::string piece;      // the keyword and what is kept after it
+    bool closed = false;  // the ">" after it was read
+    bool cut = false;     // name bytes past markerbytes were dropped (known once closed)
+    int64_t at = 0;       // its place in the line
+    std::string piece;    // the keyword and what is kept after it
 };
 
 struct LongLine {
@@ -56,7 +57,7 @@ struct LongLine {
     int fields = 0;         // spaces that begin a field, or words read
     bool innumber = false;  // a number is being read
     NumberText number;
-    std::string kept;       // the numbers kept so far, each after a space
+    std::string kept;  // the numbers kept so far, each after a space
     // -std faces: the corners of the line being written, its first corner
     // and the last one read.
     int corners = 0;

@@ -11,21 +11,46 @@ namespace {
 // Where the reading of the text stands. The names say what was read last.
 enum State : int {
     // atof
-    realblanks, realsign, realzero, realwhole, realpoint, realfraction,
-    realexponent, realexponentsign, realexponentdigits,
-    hexprefix, hexpoint, hexwhole, hexfraction, hexexponent, hexexponentsign, hexexponentdigits,
-    infletters, nanletters, nanafter, nansequence,
+    realblanks,
+    realsign,
+    realzero,
+    realwhole,
+    realpoint,
+    realfraction,
+    realexponent,
+    realexponentsign,
+    realexponentdigits,
+    hexprefix,
+    hexpoint,
+    hexwhole,
+    hexfraction,
+    hexexponent,
+    hexexponentsign,
+    hexexponentdigits,
+    infletters,
+    nanletters,
+    nanafter,
+    nansequence,
     // atoi
-    integerblanks, integersign, integerdigits,
+    integerblanks,
+    integersign,
+    integerdigits,
     // the -std corner
-    cornerstart, cornerzeros, cornerdigits,
+    cornerstart,
+    cornerzeros,
+    cornerdigits,
     // the number has ended; what it was is in `form`
     ended,
 };
 
 // What the text turned out to be, kept in the state once the number has
 // ended: the state is then ended + form.
-enum Form : int { nonumber, decimal, hexadecimal, infinity, notanumber, whole };
+enum Form : int { nonumber,
+                  decimal,
+                  hexadecimal,
+                  infinity,
+                  notanumber,
+                  whole };
 
 // An exponent past this many stops growing: far beyond where every kept
 // mantissa is infinite or zero, and far within int64_t with any scale a
@@ -109,7 +134,7 @@ void addpayload(NumberText& n, char c)
         n.payloadwhole = true;
     uint64_t base = static_cast<uint64_t>(n.payloadbase);
     n.payload = n.payload > (UINT64_MAX - static_cast<uint64_t>(d)) / base ? UINT64_MAX
-                                                                             : n.payload * base + static_cast<uint64_t>(d);
+                                                                           : n.payload * base + static_cast<uint64_t>(d);
 }
 
 // Matches the letters of `word` (lower case) after its first; ends the
@@ -385,17 +410,31 @@ Form formof(const NumberText& n)
         return static_cast<Form>(n.state - static_cast<int>(ended));
     // Cut off by the end of its text: what was read so far.
     switch (n.state) {
-    case realblanks: case realsign: case realpoint: case integerblanks: case integersign:
+    case realblanks:
+    case realsign:
+    case realpoint:
+    case integerblanks:
+    case integersign:
         return nonumber;
-    case infletters: case nanletters:
+    case infletters:
+    case nanletters:
         return nonumber;
-    case nanafter: case nansequence:
+    case nanafter:
+    case nansequence:
         return notanumber;
-    case hexprefix: case hexpoint:
+    case hexprefix:
+    case hexpoint:
         return decimal;
-    case hexwhole: case hexfraction: case hexexponent: case hexexponentsign: case hexexponentdigits:
+    case hexwhole:
+    case hexfraction:
+    case hexexponent:
+    case hexexponentsign:
+    case hexexponentdigits:
         return hexadecimal;
-    case integerdigits: case cornerstart: case cornerzeros: case cornerdigits:
+    case integerdigits:
+    case cornerstart:
+    case cornerzeros:
+    case cornerdigits:
         return whole;
     default:
         return decimal;
@@ -413,7 +452,8 @@ int64_t exponentof(const NumberText& n)
 
 int64_t clamp(int64_t v, int64_t bound)
 {
-    return v < -bound ? -bound : v > bound ? bound : v;
+    return v < -bound ? -bound : v > bound ? bound
+                                           : v;
 }
 
 void mantissa(const NumberText& n, std::string& out, const char* prefix, char mark, int shift, int64_t bound)
@@ -494,7 +534,8 @@ void startnumber(NumberText& n, NumberKind kind)
 {
     n = NumberText();
     n.kind = kind;
-    n.state = kind == NumberKind::real ? realblanks : kind == NumberKind::integer ? integerblanks : cornerstart;
+    n.state = kind == NumberKind::real ? realblanks : kind == NumberKind::integer ? integerblanks
+                                                                                  : cornerstart;
 }
 
 size_t morenumber(NumberText& n, const char* data, size_t len)

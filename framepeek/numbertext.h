@@ -29,7 +29,9 @@
 
 namespace framepeek {
 
-enum class NumberKind { real, integer, corner };
+enum class NumberKind { real,
+                        integer,
+                        corner };
 
 // Significant digits kept of a decimal and of a hexadecimal number.
 constexpr int keptdigits = 800;
@@ -39,19 +41,19 @@ struct NumberText {
     NumberKind kind = NumberKind::real;
     int state = 0;
     bool negative = false;
-    bool sticky = false;        // a digit past the kept ones was not 0
-    std::string digits;         // the significant digits kept
-    int64_t scale = 0;          // value = digits x base^scale x base^exponent (base 10, or 2 for hexadecimal)
+    bool sticky = false;  // a digit past the kept ones was not 0
+    std::string digits;   // the significant digits kept
+    int64_t scale = 0;    // value = digits x base^scale x base^exponent (base 10, or 2 for hexadecimal)
     int64_t exponent = 0;
     bool exponentnegative = false;
-    int matched = 0;            // letters of "inf" or "nan" matched so far
+    int matched = 0;  // letters of "inf" or "nan" matched so far
     // The n-char sequence of "nan(...)", read as the C library reads it:
     // an unsigned number in base 16 ("0x"), 8 (a leading 0) or 10.
     uint64_t payload = 0;
     int payloadbase = 0;
     int payloadchars = 0;
-    bool payloadwhole = true;   // every character of the sequence a digit of the base
-    bool payloadused = false;   // a ")" closed the sequence
+    bool payloadwhole = true;  // every character of the sequence a digit of the base
+    bool payloadused = false;  // a ")" closed the sequence
 };
 
 void startnumber(NumberText& n, NumberKind kind);

@@ -21,7 +21,10 @@ namespace framepeek {
 // more, and the input is too long (an endless device such as /dev/zero).
 constexpr uint64_t inputlimit = uint64_t{1} << 30;
 
-enum class Read { ok, unreadable, nomemory, toolong };
+enum class Read { ok,
+                  unreadable,
+                  nomemory,
+                  toolong };
 
 struct Input {
     int fd = -1;

@@ -135,7 +135,8 @@ PngWritten encode(Encoding& e, const RgbImage& image, const Palette* palette, co
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return e.writefailed ? PngWritten::nowrite : e.allocfailed ? PngWritten::nomemory : PngWritten::noencode;
+        return e.writefailed ? PngWritten::nowrite : e.allocfailed ? PngWritten::nomemory
+                                                                   : PngWritten::noencode;
     }
     png_set_write_fn(png, &e, onwrite, onflush);
     png_set_IHDR(png, info, image.width, image.height, 8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,

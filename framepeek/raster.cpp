@@ -20,10 +20,18 @@ namespace {
 using namespace rasterbounds;
 
 const Colour colours[] = {
-    {"black", 0, 0, 0},        {"slate", 64, 64, 64},     {"grey", 128, 128, 128},
-    {"silver", 192, 192, 192}, {"red", 255, 0, 0},        {"green", 0, 255, 0},
-    {"blue", 0, 0, 255},       {"yellow", 255, 255, 0},   {"orange", 255, 128, 0},
-    {"cyan", 0, 255, 255},     {"magenta", 255, 0, 255},  {"white", 255, 255, 255},
+    {"black", 0, 0, 0},
+    {"slate", 64, 64, 64},
+    {"grey", 128, 128, 128},
+    {"silver", 192, 192, 192},
+    {"red", 255, 0, 0},
+    {"green", 0, 255, 0},
+    {"blue", 0, 0, 255},
+    {"yellow", 255, 255, 0},
+    {"orange", 255, 128, 0},
+    {"cyan", 0, 255, 255},
+    {"magenta", 255, 0, 255},
+    {"white", 255, 255, 255},
     {"cream", 255, 255, 192},
 };
 
@@ -194,7 +202,8 @@ inline double stepcoord(double start, double dir, int64_t t)
 template <typename Test>
 int64_t firstholding(int64_t lo, int64_t hi, double guess, Test holds)
 {
-    int64_t at = !(guess > lo) ? lo : !(guess < hi) ? hi : static_cast<int64_t>(guess);
+    int64_t at = !(guess > lo) ? lo : !(guess < hi) ? hi
+                                                    : static_cast<int64_t>(guess);
     int64_t fails = lo - 1, holdsat = hi + 1;
     if (holds(at)) {
         holdsat = at;

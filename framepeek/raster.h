@@ -16,7 +16,7 @@ constexpr int frameheight = 600;
 
 constexpr int buflen = 1440000;  // bytes of the picture, 3 a pixel
 static_assert(buflen == framewidth * frameheight * 3);
-extern unsigned char* outbuff;   // the picture; the scene allocates it for its composition and releases it after
+extern unsigned char* outbuff;  // the picture; the scene allocates it for its composition and releases it after
 
 // A colour of the table, by its name: "black", "slate", "grey", "silver",
 // "red", "green", "blue", "yellow", "orange", "cyan", "magenta", "white",
@@ -70,7 +70,7 @@ int drawpoly(double x1, double y1, double x2, double y2, double x3, double y3, c
 struct Span {
     bool vertical;  // a column at px = fixed, else a row at py = fixed
     int fixed;
-    int lo;         // the run along it, lo to hi; nothing when lo > hi
+    int lo;  // the run along it, lo to hi; nothing when lo > hi
     int hi;
     bool operator==(const Span&) const = default;
 };

@@ -11,12 +11,12 @@ namespace framepeek {
 
 // What became of the picture.
 enum class Scene {
-    done,        // the image was written
-    nowrite,     // the image could not be written; nothing of an older one was touched
-    noencode,    // libpng refused to encode the image; nothing of an older one was touched
-    nomemory,    // the frame buffer, the reduction or the PNG encoder's memory could not be had;
-                 // what an older image held is untouched (the copy writer's buffer ends the run
-                 // by std::bad_alloc, runend.h)
+    done,      // the image was written
+    nowrite,   // the image could not be written; nothing of an older one was touched
+    noencode,  // libpng refused to encode the image; nothing of an older one was touched
+    nomemory,  // the frame buffer, the reduction or the PNG encoder's memory could not be had;
+               // what an older image held is untouched (the copy writer's buffer ends the run
+               // by std::bad_alloc, runend.h)
 };
 
 // The image file for an object file: its name less the last four

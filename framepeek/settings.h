@@ -7,23 +7,23 @@
 
 namespace framepeek {
 
-extern std::string filename;  // ""      -f       object file to read; also names the copy and the image
-extern double rotz;           // 45      -z       turn about the z axis, applied first
-extern double rotx;           // 33      -x       turn about the x axis, applied second
-extern double roty;           // 0       -y       turn about the y axis, applied last
-extern double perspective;    // 1500    -p       viewing distance of the perspective correction; 0 turns it off
-extern int rt;                // 1       -wire 2, -render 3: render type, the colours of the face edges
-extern bool verbose;          // false   -v       trace every vertex, face and marker, and "Done!"
-extern bool quiet;            // false   -q       no status line and no count line
-extern bool fit;              // false   -fit     centre and scale the model to a box diagonal of 180 units before the turn
-extern bool wavefront;        // false   -std     read the file by the ordinary Wavefront rules (see wavefront.h)
+extern std::string filename;                    // ""      -f       object file to read; also names the copy and the image
+extern double rotz;                             // 45      -z       turn about the z axis, applied first
+extern double rotx;                             // 33      -x       turn about the x axis, applied second
+extern double roty;                             // 0       -y       turn about the y axis, applied last
+extern double perspective;                      // 1500    -p       viewing distance of the perspective correction; 0 turns it off
+extern int rt;                                  // 1       -wire 2, -render 3: render type, the colours of the face edges
+extern bool verbose;                            // false   -v       trace every vertex, face and marker, and "Done!"
+extern bool quiet;                              // false   -q       no status line and no count line
+extern bool fit;                                // false   -fit     centre and scale the model to a box diagonal of 180 units before the turn
+extern bool wavefront;                          // false   -std     read the file by the ordinary Wavefront rules (see wavefront.h)
 extern std::optional<std::string> picturepath;  // none  -o      the picture's file: PNG when it ends in .png in any
                                                 //               letter case, else PPM; none: named after the input
 extern bool nocopy;                             // false -nocopy no copy object file
 extern std::optional<std::string> picturesize;  // none  -size   the picture reduced to fit N x N pixels (shrink.h),
                                                 //               the value as given; checked before the load
-extern bool yup;              // false   -yup     the model's +y axis is up: each point (x, y, z) taken as (x, -z, y) before the fit and the turn (upright.h)
-extern bool shade;            // false   -shade   faces filled and lit, nearer ones hiding farther ones, instead of their edges (shade.h)
+extern bool yup;                                // false   -yup     the model's +y axis is up: each point (x, y, z) taken as (x, -z, y) before the fit and the turn (upright.h)
+extern bool shade;                              // false   -shade   faces filled and lit, nearer ones hiding farther ones, instead of their edges (shade.h)
 
 // Puts every setting back to its initial value above and empties the mesh
 // store: for tests and fuzzers that run the viewer more than once in one

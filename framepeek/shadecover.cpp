@@ -88,8 +88,10 @@ void startwalk(const Cover& c, CoverWalk& w)
         const CoverEdge& e = c.edges[i];
         EdgeWalk& ew = w.edges[i];
         ew.x0 = e.x0;
-        ew.side = e.a > 0 ? 1 : e.a < 0 ? -1 : 0;
-        ew.d = e.a > 0 ? e.a : e.a < 0 ? -e.a : 1;
+        ew.side = e.a > 0 ? 1 : e.a < 0 ? -1
+                                        : 0;
+        ew.d = e.a > 0 ? e.a : e.a < 0 ? -e.a
+                                       : 1;
         const int64_t step = -subpixel * e.b;  // m one row down
         ew.dq = floordiv(step, ew.d);
         ew.dr = step - ew.dq * ew.d;

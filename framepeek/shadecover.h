@@ -50,7 +50,8 @@ constexpr int covermostpx = 399;
 // A pixel's centre in subpixels, as above.
 constexpr int64_t pixelcentre(int p)
 {
-    return p > 0 ? p * subpixel + subpixel / 2 : p < 0 ? p * subpixel - subpixel / 2 : 0;
+    return p > 0 ? p * subpixel + subpixel / 2 : p < 0 ? p * subpixel - subpixel / 2
+                                                       : 0;
 }
 
 // n / 256 rounded up: an arithmetic shift rounds down.

@@ -26,7 +26,10 @@
 
 namespace framepeek {
 
-enum class Statement { other, vertex, face, comment };
+enum class Statement { other,
+                       vertex,
+                       face,
+                       comment };
 
 // The kind of a line by its first word; `rest` is set just after that word.
 Statement classify(const char* line, const char* eol, const char*& rest);

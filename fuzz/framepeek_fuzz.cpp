@@ -71,8 +71,8 @@ double perspectivefrom(uint8_t code)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    static const double awkward[16] = {1500, -1500, 1,    -1,   1e-300, -1e-300, 1e308, -1e308,
-                                       inf,  -inf,  nan, -nan, 0.5,  -0.0,   5e-324, 150};
+    static const double awkward[16] = {1500, -1500, 1, -1, 1e-300, -1e-300, 1e308, -1e308,
+                                       inf, -inf, nan, -nan, 0.5, -0.0, 5e-324, 150};
     return code < 0x80 ? code * 25.0 : awkward[code & 15];
 }
 

@@ -248,7 +248,7 @@ char* putdouble3(char* p, double x, double y, double z)
 // comparison; then two digits at a time from the end.
 char* putint(char* p, int v)
 {
-    static constexpr uint32_t powers10[] = {1,      10,      100,      1000,      10000,
+    static constexpr uint32_t powers10[] = {1, 10, 100, 1000, 10000,
                                             100000, 1000000, 10000000, 100000000, 1000000000};
     *p = '-';
     p += v < 0;

@@ -29,7 +29,8 @@ constexpr unsigned nameattempts = 100;
 void folderof(const char* path, char (&dir)[PATH_MAX])
 {
     const char* slash = std::strrchr(path, '/');
-    const size_t len = !slash ? 0 : slash == path ? 1 : static_cast<size_t>(slash - path);
+    const size_t len = !slash ? 0 : slash == path ? 1
+                                                  : static_cast<size_t>(slash - path);
     if (len == 0)
         std::strcpy(dir, ".");
     std::memcpy(dir, path, len);

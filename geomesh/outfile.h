@@ -78,11 +78,11 @@ struct OldFile {
 
 struct OutFile {
     int fd = -1;
-    bool unnamed = false;        // opened with O_TMPFILE; no name until outcommit
-    int kept = -1;               // place of the temporary name among those a signal removes
+    bool unnamed = false;  // opened with O_TMPFILE; no name until outcommit
+    int kept = -1;         // place of the temporary name among those a signal removes
     OldFile old;
-    char path[PATH_MAX] = {};    // the file to be replaced
-    char temp[PATH_MAX] = {};    // the temporary name beside it, "" while there is none
+    char path[PATH_MAX] = {};  // the file to be replaced
+    char temp[PATH_MAX] = {};  // the temporary name beside it, "" while there is none
 };
 
 // Creates the new file for `path`. False, with errno set, when it cannot be

@@ -4,15 +4,23 @@
 
 double angle(double x, double y)
 {
-    if (x == 0 && y == 0) return 0;
-    if (x == 0 && y > 0) return 90;
-    if (x == 0 && y < 0) return 270;
-    if (x > 0 && y == 0) return 0;
-    if (x < 0 && y == 0) return 180;
+    if (x == 0 && y == 0)
+        return 0;
+    if (x == 0 && y > 0)
+        return 90;
+    if (x == 0 && y < 0)
+        return 270;
+    if (x > 0 && y == 0)
+        return 0;
+    if (x < 0 && y == 0)
+        return 180;
     double d = std::atan(y / x) * 180 / pi;
-    if (x > 0 && y > 0) return d;
-    if (x < 0) return d + 180;  // both left quadrants
-    if (x > 0 && y < 0) return d + 360;
+    if (x > 0 && y > 0)
+        return d;
+    if (x < 0)
+        return d + 180;  // both left quadrants
+    if (x > 0 && y < 0)
+        return d + 360;
     return d;  // a NaN argument: d is NaN too
 }
 

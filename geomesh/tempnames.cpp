@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr int endingsignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
-                                 SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
+constexpr int endingsignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT,
+                                 SIGBUS, SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,
                                  SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
-                                 SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
+                                 SIGPROF, SIGIO, SIGPWR, SIGSYS};
 
 // Written only while the signals are held; read by the handler.
 struct KeptName {

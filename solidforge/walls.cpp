@@ -138,7 +138,8 @@ void buildwalls(int64_t n, OuterWall outer)
         buildborewall(static_cast<int>(n));
     }
     if (verbose)
-        std::cout << " N Done." << std::endl << "processing mesh..." << std::endl;
+        std::cout << " N Done." << std::endl
+                  << "processing mesh..." << std::endl;
     if (!empty)
         buildquads(static_cast<int>(n));
     if (verbose)

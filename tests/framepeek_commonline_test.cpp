@@ -129,21 +129,23 @@ TEST(CommonLine, WhichLinesAreTaken)
         {"v 0.5 -0 -.5\n1234567", true},
         {"v 5. .5 12345678\n12345678", true},
         {"v 12345678.1234567 1 2\n        ", true},
-        {"v 1.234567 1234567. .1234567\n", true},      // digits and point fill a word
+        {"v 1.234567 1234567. .1234567\n", true},  // digits and point fill a word
         {"v 0.0001234 -1234567 1234567\n", true},
-        {"v 0.00012345 0.1.2 3\n        ", false},     // a second point
-        {"v 1/5 2 3\n        ", false},                // the bytes either side of the point
+        {"v 0.00012345 0.1.2 3\n        ", false},  // a second point
+        {"v 1/5 2 3\n        ", false},             // the bytes either side of the point
         {"v 1-5 2 3\n        ", false},
         {"v 12345678.12345678 1 2\n        ", false},  // sixteen digits
         {"v 123456789 1 2\n        ", false},          // a run past one word
         {"v 1 2 3 4\n        ", false},                // more after the third number
         {"v 1 2 3\r\n        ", false},
-        {"v 1 2 3", false},                            // too near the end for a whole word
+        {"v 1 2 3", false},  // too near the end for a whole word
         {"v 1 2 3        ", false},
         {"v  1 2 3\n        ", false},
         {"v 1\t2 3\n        ", false},
         {"v 0x10 2 3\n        ", false},
-        {"v 1\0" "9 2 3\n        "s, false},
+        {"v 1\0"
+         "9 2 3\n        "s,
+         false},
         {"v +1 2 3\n        ", false},
         {"v 1:5 2 3\n        ", false},
         {"f 1 2 3/\n        ", false},

@@ -36,9 +36,9 @@ constexpr long long mib = 1 << 20;
 
 // How a load in a child process ended, what it read and its peak memory.
 struct Ended {
-    int code = -1;       // 10 + the Load value, 90 for std::bad_alloc, 128 + a signal
-    uint64_t sum = 0;    // a digest of the store, when the load was done
-    long peakkib = 0;    // the child's largest resident size
+    int code = -1;     // 10 + the Load value, 90 for std::bad_alloc, 128 + a signal
+    uint64_t sum = 0;  // a digest of the store, when the load was done
+    long peakkib = 0;  // the child's largest resident size
 };
 
 int loadcode(Load l)

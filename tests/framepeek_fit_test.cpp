@@ -88,8 +88,7 @@ TEST(Fit, FactorAndCentre)
         {"one point", {{5, -5, 5}}, 1, {0, 0, 0}},
         {"all on one spot", {{5, -5, 5}, {5, -5, 5}, {inf, 1, 1}}, 1, {0, 0, 0}},
         {"a box too small for its factor", {{0, 0, 0}, {1e-310, 0, 0}}, 1, {0, 0, 0}},
-        {"the range of the doubles", {{-big, -big, 0}, {big, big, 0}, {big, -big, 0}},
-         (90 / big) / std::sqrt(2.0), {0, 0, 0}},
+        {"the range of the doubles", {{-big, -big, 0}, {big, big, 0}, {big, -big, 0}}, (90 / big) / std::sqrt(2.0), {0, 0, 0}},
     };
     for (const Case& c : cases) {
         Fit f = findfit(c.points.data(), static_cast<int>(c.points.size()));

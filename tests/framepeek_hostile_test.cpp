@@ -89,10 +89,14 @@ std::string expectedcopy(const std::string& text, const std::vector<std::string>
     rotz = 45, rotx = 33, roty = 0, perspective = 1500;
     for (size_t i = 0; i + 1 < options.size(); ++i) {
         const char* v = options[i + 1].c_str();
-        if (options[i] == "-z") rotz = std::atoi(v);
-        if (options[i] == "-x") rotx = std::atoi(v);
-        if (options[i] == "-y") roty = std::atoi(v);
-        if (options[i] == "-p") perspective = std::atof(v);
+        if (options[i] == "-z")
+            rotz = std::atoi(v);
+        if (options[i] == "-x")
+            rotx = std::atoi(v);
+        if (options[i] == "-y")
+            roty = std::atoi(v);
+        if (options[i] == "-p")
+            perspective = std::atof(v);
     }
     std::string points, facelines;
     std::istringstream in(text);
@@ -352,7 +356,7 @@ TEST_F(Hostile, AnglesAtTheEdgesOfInt)
         const std::string image = readfile(dir / "gear.ppm");
         EXPECT_EQ(image.size(), imagesize);
         EXPECT_EQ(image.substr(0, header.size()), header);
-        EXPECT_NE(image.find("\x80\x80\x80"), std::string::npos);  // a grey grid line
+        EXPECT_NE(image.find("\x80\x80\x80"), std::string::npos);                  // a grey grid line
         EXPECT_NE(image.find(std::string("\x00\x00\xff", 3)), std::string::npos);  // a blue marker
         EXPECT_EQ(listdir(dir.path), (std::vector<std::string>{"copygear.obj", "gear.obj", "gear.ppm"}));
     }

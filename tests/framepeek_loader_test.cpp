@@ -104,13 +104,28 @@ std::string mixedtext(uint64_t seed)
     std::string text;
     while (text.size() < 4 * chunkbytes) {
         switch (kind(gen)) {
-        case 0: text += "# <object part" + std::to_string(text.size()) + ">\n"; break;
-        case 1: text += "#<surface s>\r\n"; break;
-        case 2: text += "v " + num() + " " + num() + "\r\n"; break;
-        case 3: text += "f 1 2\0 3\n"s; break;
-        case 4: text += "\n"; break;
-        case 5: case 6: text += "v " + num() + " " + num() + " " + num() + "\n"; break;
-        default: text += "f " + std::to_string(small(gen)) + " 2 " + std::to_string(small(gen)) + "\n"; break;
+        case 0:
+            text += "# <object part" + std::to_string(text.size()) + ">\n";
+            break;
+        case 1:
+            text += "#<surface s>\r\n";
+            break;
+        case 2:
+            text += "v " + num() + " " + num() + "\r\n";
+            break;
+        case 3:
+            text += "f 1 2\0 3\n"s;
+            break;
+        case 4:
+            text += "\n";
+            break;
+        case 5:
+        case 6:
+            text += "v " + num() + " " + num() + " " + num() + "\n";
+            break;
+        default:
+            text += "f " + std::to_string(small(gen)) + " 2 " + std::to_string(small(gen)) + "\n";
+            break;
         }
         if (text.size() > chunkbytes && text.size() < chunkbytes + 100)
             text += "# <object " + std::string(chunkbytes * 2, 'n') + ">\n";
@@ -138,27 +153,29 @@ TEST_F(Loader, LineKinds)
         std::vector<Tri> faces;
     };
     const Case cases[] = {
-        {"this system's own file", "v 1 2 3\nv -4.5 5e1 0.25\nv 7 8 9\nf 1 2 3\nf 3 2 1\n",
-         "3 vertices, 2 faces found.\n", {{1, 2, 3}, {-4.5, 50, 0.25}, {7, 8, 9}}, {{0, 1, 2, 3}, {0, 3, 2, 1}}},
+        {"this system's own file", "v 1 2 3\nv -4.5 5e1 0.25\nv 7 8 9\nf 1 2 3\nf 3 2 1\n", "3 vertices, 2 faces found.\n", {{1, 2, 3}, {-4.5, 50, 0.25}, {7, 8, 9}}, {{0, 1, 2, 3}, {0, 3, 2, 1}}},
         {"empty file", "", "0 vertices, 0 faces found.\n", {}, {}},
         {"comments only", "# made by hand\n#\n", "0 vertices, 0 faces found.\n", {}, {}},
         {"no newline at the end", "v 1 2 3\nf 1 1 1", "1 vertices, 1 faces found.\n", {{1, 2, 3}}, {{0, 1, 1, 1}}},
         {"carriage returns", "v 1 2 3\r\nf 1 2 3\r\n", "1 vertices, 1 faces found.\n", {{1, 2, 3}}, {{0, 1, 2, 3}}},
-        {"normals stored, texture coordinates not", "v 1 2 3\nvn 0 0 1\nvt 0.5 0.5\nf 1 2 3\n",
-         "3 vertices, 1 faces found.\n", {{1, 2, 3}, {0, 0, 1}}, {{0, 1, 2, 3}}},
+        {"normals stored, texture coordinates not", "v 1 2 3\nvn 0 0 1\nvt 0.5 0.5\nf 1 2 3\n", "3 vertices, 1 faces found.\n", {{1, 2, 3}, {0, 0, 1}}, {{0, 1, 2, 3}}},
         {"slash faces", "f 1/4/7 2/5/8 3/6/9\n", "0 vertices, 1 faces found.\n", {}, {{0, 1, 2, 3}}},
         {"a quad keeps three corners", "f 4 5 6 7\n", "0 vertices, 1 faces found.\n", {}, {{0, 4, 5, 6}}},
         {"two spaces after v", "v  1 2 3\n", "1 vertices, 0 faces found.\n", {{0, 1, 2}}, {}},
         {"tabs do not separate", "v\t1\t2\t3\nf\t1\t2\t3\n", "1 vertices, 1 faces found.\n", {}, {}},
-        {"too few spaces", "v 1 2\nv 4 5 6\nf 1 2\nf 1 1 1\n", "2 vertices, 2 faces found.\n",
-         {{4, 5, 6}}, {{0, 1, 1, 1}}},
-        {"first character only", "vertex 1 2 3\nfx 7 8 9\n v 1 2 3\ng v 1 2 3\no f\n",
-         "1 vertices, 1 faces found.\n", {{1, 2, 3}}, {{0, 7, 8, 9}}},
+        {"too few spaces", "v 1 2\nv 4 5 6\nf 1 2\nf 1 1 1\n", "2 vertices, 2 faces found.\n", {{4, 5, 6}}, {{0, 1, 1, 1}}},
+        {"first character only", "vertex 1 2 3\nfx 7 8 9\n v 1 2 3\ng v 1 2 3\no f\n", "1 vertices, 1 faces found.\n", {{1, 2, 3}}, {{0, 7, 8, 9}}},
         {"text that is no number", "v x y z\nf a b c\n", "1 vertices, 1 faces found.\n", {{0, 0, 0}}, {{0, 0, 0, 0}}},
-        {"a NUL ends a number", "v 1\0" "9 2 3\n"s, "1 vertices, 0 faces found.\n", {{1, 2, 3}}, {}},
+        {"a NUL ends a number", "v 1\0"
+                                "9 2 3\n"s,
+         "1 vertices, 0 faces found.\n",
+         {{1, 2, 3}},
+         {}},
         {"markers number the sub-objects",
          "f 1 1 1\n# <object body>\nf 2 2 2\n# <surface top>\nf 3 3 3\n#text<object>\nf 4 4 4\n# <object\nf 5 5 5\n",
-         "0 vertices, 5 faces found.\n", {}, {{0, 1, 1, 1}, {1, 2, 2, 2}, {1, 3, 3, 3}, {2, 4, 4, 4}, {2, 5, 5, 5}}},
+         "0 vertices, 5 faces found.\n",
+         {},
+         {{0, 1, 1, 1}, {1, 2, 2, 2}, {1, 3, 3, 3}, {2, 4, 4, 4}, {2, 5, 5, 5}}},
         {"markers only in comments", "g <object a>\nf 1 2 3\n", "0 vertices, 1 faces found.\n", {}, {{0, 1, 2, 3}}},
     };
     for (const Case& c : cases) {
@@ -250,15 +267,22 @@ std::string longlines()
     for (int i = 0; corners.size() < big; ++i)
         corners.append(" ").append(std::to_string(1 + i % 4)).append("/1");
     return "v 1 2 3\nv 4 5 6\n"
-           "v 1 2 0." + std::string(big, '3') + "\n"
-           "v 0.1" + std::string(big, '0') + "1 2.5e" + std::string(big, '0') + "2 3\n"
-           "v" + std::string(big, 'x') + " 7 8 9\n"
-           "f " + std::string(big, '0') + "2 3 " + std::string(big, '9') + "\n"
-           "f 1 2 3" + std::string(big, ' ') + "4\n"
-           "# <object body> <surface " + std::string(1000, 's') + ">" + std::string(big, '<') + "\n"
-           "f" + corners + "\n" +
+           "v 1 2 0." +
+           std::string(big, '3') + "\n"
+                                   "v 0.1" +
+           std::string(big, '0') + "1 2.5e" + std::string(big, '0') + "2 3\n"
+                                                                      "v" +
+           std::string(big, 'x') + " 7 8 9\n"
+                                   "f " +
+           std::string(big, '0') + "2 3 " + std::string(big, '9') + "\n"
+                                                                    "f 1 2 3" +
+           std::string(big, ' ') + "4\n"
+                                   "# <object body> <surface " +
+           std::string(1000, 's') + ">" + std::string(big, '<') + "\n"
+                                                                  "f" +
+           corners + "\n" +
            std::string(big, '\0') + "\n"
-           "f 1 2 3\n";
+                                    "f 1 2 3\n";
 }
 
 }  // namespace

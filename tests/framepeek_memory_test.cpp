@@ -22,7 +22,9 @@ std::string roadgear()
 {
     TempDir dir;
     EXPECT_EQ(run(solidforge, {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-s", "8"},
-                  dir.path).status, 0);
+                  dir.path)
+                  .status,
+              0);
     return readfile(dir / "gear.obj");
 }
 

@@ -88,7 +88,7 @@ TEST(PictureFile, WhereThePictureGoes)
     ASSERT_TRUE(pixels.ok);
     struct Case {
         const char* name;
-        std::vector<std::string> args;  // after -f gear.obj -wire
+        std::vector<std::string> args;   // after -f gear.obj -wire
         std::vector<std::string> files;  // besides the folder pics/, sorted
         std::string picture;
         bool png;
@@ -112,11 +112,9 @@ TEST(PictureFile, WhereThePictureGoes)
         {"-o with a value that is an option", {"-o", "-nocopy"}, {"-nocopy", "gear.obj"}, "-nocopy", false},
         {"-size 800 keeps the frame", {"-size", "800"}, {"copygear.obj", "gear.obj", "gear.ppm"}, "gear.ppm", false},
         {"-size above 800", {"-size", "1000000", "-o", "big.png"}, {"big.png", "copygear.obj", "gear.obj"}, "big.png", true},
-        {"-size past the range of an int", {"-size", "99999999999999999999"}, {"copygear.obj", "gear.obj", "gear.ppm"},
-         "gear.ppm", false},
+        {"-size past the range of an int", {"-size", "99999999999999999999"}, {"copygear.obj", "gear.obj", "gear.ppm"}, "gear.ppm", false},
         {"-size last, without its value", {"-size"}, {"copygear.obj", "gear.obj", "gear.ppm"}, "gear.ppm", false},
-        {"a good -size after a bad one", {"-size", "12", "-size", "900"}, {"copygear.obj", "gear.obj", "gear.ppm"},
-         "gear.ppm", false},
+        {"a good -size after a bad one", {"-size", "12", "-size", "900"}, {"copygear.obj", "gear.obj", "gear.ppm"}, "gear.ppm", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,8 +182,7 @@ TEST(PictureFile, ReducedPictures)
         const char* size;
         int width, height;
     };
-    const Case cases[] = {{"16", 16, 12}, {"17", 17, 13}, {"128", 128, 96}, {"256", 256, 192}, {"0400", 400, 300},
-                          {"799", 799, 599}};
+    const Case cases[] = {{"16", 16, 12}, {"17", 17, 13}, {"128", 128, 96}, {"256", 256, 192}, {"0400", 400, 300}, {"799", 799, 599}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         TempDir dir;

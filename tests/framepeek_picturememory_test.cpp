@@ -18,7 +18,9 @@ TEST(PictureMemory, RunningOutAnywhere)
 {
     TempDir source;
     ASSERT_EQ(run(SOLIDFORGE_BIN, {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-s", "8"},
-                  source.path).status, 0);
+                  source.path)
+                  .status,
+              0);
     const std::string gear = readfile(source / "gear.obj");
     struct Case {
         const char* name;

@@ -71,10 +71,22 @@ TEST(PngFile, NamesThatMakeOne)
         bool png;
     };
     const Case cases[] = {
-        {"gear.png", true},     {"gear.PNG", true},    {"gear.Png", true},      {"gear.pNg", true},
-        {".png", true},         {"out/gear.png", true}, {"gear.ppm", false},    {"gear", false},
-        {"png", false},         {"gearpng", false},    {"gear.png.ppm", false}, {"gear.jpng", false},
-        {"gear.pn", false},     {"gear.png/", false},  {"gear.png ", false},    {"", false},
+        {"gear.png", true},
+        {"gear.PNG", true},
+        {"gear.Png", true},
+        {"gear.pNg", true},
+        {".png", true},
+        {"out/gear.png", true},
+        {"gear.ppm", false},
+        {"gear", false},
+        {"png", false},
+        {"gearpng", false},
+        {"gear.png.ppm", false},
+        {"gear.jpng", false},
+        {"gear.pn", false},
+        {"gear.png/", false},
+        {"gear.png ", false},
+        {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pngname(c.name), c.png) << '"' << c.name << '"';

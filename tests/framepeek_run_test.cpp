@@ -20,7 +20,6 @@ const std::string solidforge = SOLIDFORGE_BIN;
 const std::vector<std::string> roadgear = {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-s", "8"};
 const std::string emptycount = "0 vertices, 0 faces found.\n";
 
-
 void makegear(const TempDir& dir)
 {
     ASSERT_EQ(run(solidforge, roadgear, dir.path).status, 0);
@@ -197,8 +196,8 @@ TEST(Run, OutputThatIsTheInput)
 {
     struct Case {
         const char* name;
-        std::string input;   // the name given to -f
-        std::string link;    // a symbolic link "copy" in the current folder to this, if any
+        std::string input;  // the name given to -f
+        std::string link;   // a symbolic link "copy" in the current folder to this, if any
         int status;
         std::string err;
         std::vector<std::string> written;  // outputs that must be there afterwards
@@ -207,8 +206,7 @@ TEST(Run, OutputThatIsTheInput)
     const std::string abs = models / "a.obj";
     const Case cases[] = {
         {"the picture's name is the input's", "model.ppm", "", 1, "Error : Cannot write model.ppm\n", {"copymodel.ppm"}},
-        {"the copy reaches the input through a link", abs, "/", 0, "Warning : Cannot write copy" + abs + "\n",
-         {models / "a.ppm"}},
+        {"the copy reaches the input through a link", abs, "/", 0, "Warning : Cannot write copy" + abs + "\n", {models / "a.ppm"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

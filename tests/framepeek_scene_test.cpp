@@ -232,7 +232,7 @@ std::string reference(const std::vector<Vertex>& v, const std::vector<Face>& fac
 std::vector<std::string> viewargs(const View& view)
 {
     std::vector<std::string> args = {"-z", std::to_string(int(view.z)), "-x", std::to_string(int(view.x)),
-                                      "-y", std::to_string(int(view.y))};
+                                     "-y", std::to_string(int(view.y))};
     if (view.rendertype == 2)
         args.push_back("-wire");
     if (view.rendertype == 3)
@@ -300,10 +300,29 @@ TEST_F(Picture, MarkersAsEachIsDrawnAlone)
 {
     const double inf = INFINITY;
     std::vector<Vertex> points = {
-        {10, 10, 0},       {10.01, 10, 0},  {10, 10.2, 0},   {10.5, 10, 0},   {10, 10, 0},     {-0.2, -0.1, 0},
-        {-0.1, -0.2, 0},   {0.1, 0.1, 0},   {-133.5, 0, 0},  {-133.6, 0.1, 0}, {133.2, 99.8, 0}, {133.3, 99.9, 0},
-        {0, -99.5, 0},     {0, -99.4, 0},   {1e17, 3, 0},    {3, 1e17, 0},    {-1e300, 0, 0},  {inf, 2, 0},
-        {2, -inf, 0},      {NAN, 1, 0},     {1, NAN, 0},     {5, 5, 0},       {5, 5, 0},
+        {10, 10, 0},
+        {10.01, 10, 0},
+        {10, 10.2, 0},
+        {10.5, 10, 0},
+        {10, 10, 0},
+        {-0.2, -0.1, 0},
+        {-0.1, -0.2, 0},
+        {0.1, 0.1, 0},
+        {-133.5, 0, 0},
+        {-133.6, 0.1, 0},
+        {133.2, 99.8, 0},
+        {133.3, 99.9, 0},
+        {0, -99.5, 0},
+        {0, -99.4, 0},
+        {1e17, 3, 0},
+        {3, 1e17, 0},
+        {-1e300, 0, 0},
+        {inf, 2, 0},
+        {2, -inf, 0},
+        {NAN, 1, 0},
+        {1, NAN, 0},
+        {5, 5, 0},
+        {5, 5, 0},
     };
     std::mt19937_64 gen(5);
     std::uniform_real_distribution<double> place(-140, 140), nudge(-0.3, 0.3);

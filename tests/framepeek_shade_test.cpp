@@ -221,8 +221,8 @@ TEST_F(Shaded, FacesBeyondReachAreDrawnAsOutlines)
     ShadeWork w = drawshaded(named("blue"), named("silver"), false);
     EXPECT_EQ(w.beyond, 1);
     EXPECT_EQ(w.cutat, 2);
-    EXPECT_EQ(pixel(-150, 30), tint("blue"));          // its edge along y = 10, over the cream
-    EXPECT_EQ(pixel(-45, 30), tint("blue"));           // and over the filled face
+    EXPECT_EQ(pixel(-150, 30), tint("blue"));           // its edge along y = 10, over the cream
+    EXPECT_EQ(pixel(-45, 30), tint("blue"));            // and over the filled face
     EXPECT_EQ(pixel(-120, 60), (Tint{255, 255, 192}));  // not filled
 }
 
@@ -254,9 +254,9 @@ TEST_F(Shaded, TheBudgetCutsAtTheSameFaceAndOutlinesTheRest)
     EXPECT_EQ(w.beyond, 0);
     const Tint last = rampcolour(frontramp(named("slate")), 255);
     EXPECT_EQ(pixel(-300, 200), last);
-    EXPECT_EQ(pixel(-30, -30), last);           // inside the small face, which is not filled
-    EXPECT_EQ(pixel(0, -60), tint("slate"));   // its lower edge
-    EXPECT_EQ(pixel(-60, 0), tint("slate"));   // its left edge
+    EXPECT_EQ(pixel(-30, -30), last);         // inside the small face, which is not filled
+    EXPECT_EQ(pixel(0, -60), tint("slate"));  // its lower edge
+    EXPECT_EQ(pixel(-60, 0), tint("slate"));  // its left edge
     restart();
     makestore(points, faceset);
     EXPECT_EQ(drawshaded(named("slate"), named("silver"), false).cutat, filled);
@@ -275,9 +275,9 @@ TEST_F(Shaded, TheWireViewDrawsTheEdgesThatShow)
     ASSERT_EQ(w.cutat, 2);
     const Tint nearfill = rampcolour(frontramp(named("slate")), 255);
     EXPECT_EQ(pixel(30, -30), tint("slate"));  // the far edge, uncovered
-    EXPECT_EQ(pixel(30, 30), nearfill);         // the far edge under the near face
+    EXPECT_EQ(pixel(30, 30), nearfill);        // the far edge under the near face
     EXPECT_EQ(pixel(60, 0), tint("slate"));    // the near face's lower edge, along y = 0
-    EXPECT_EQ(pixel(-60, 60), nearfill);        // inside the near face
+    EXPECT_EQ(pixel(-60, 60), nearfill);       // inside the near face
 }
 
 TEST_F(Shaded, TheTraceNamesEveryFaceAsTheOutlineDoes)

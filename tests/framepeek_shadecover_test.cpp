@@ -83,7 +83,7 @@ TEST(ShadeCoverRule, CornersRoundToSubpixelsAlikeAndInOrder)
     EXPECT_EQ(subpixels(0), 0);
     EXPECT_EQ(subpixels(1.5), 384);
     EXPECT_EQ(subpixels(-1.5), -384);
-    EXPECT_EQ(subpixels(1.0 / 512), 1);          // a half rounds up
+    EXPECT_EQ(subpixels(1.0 / 512), 1);  // a half rounds up
     EXPECT_EQ(subpixels(-1.0 / 512), 0);
     EXPECT_EQ(subpixels(0x1p21 - 1.0 / 256), (int64_t{1} << 29) - 1);
     EXPECT_EQ(subpixels(-0x1p21 + 1.0 / 256), -(int64_t{1} << 29) + 1);
@@ -108,12 +108,13 @@ TEST(ShadeCoverRule, NamedFaces)
     };
     const Case cases[] = {
         {"half a square, corners on centres: its left side kept, its bottom and its slant left",
-         {1.5, 1.5, 3.5, 1.5, 1.5, 3.5}, {{1, 2}}},
+         {1.5, 1.5, 3.5, 1.5, 1.5, 3.5},
+         {{1, 2}}},
         {"the same corners clockwise", {1.5, 1.5, 1.5, 3.5, 3.5, 1.5}, {{1, 2}}},
-        {"the other half: its slant and its top kept, its right side left", {3.5, 1.5, 3.5, 3.5, 1.5, 3.5},
-         {{1, 3}, {2, 3}, {2, 2}}},
+        {"the other half: its slant and its top kept, its right side left", {3.5, 1.5, 3.5, 3.5, 1.5, 3.5}, {{1, 3}, {2, 3}, {2, 2}}},
         {"a level top edge through centres keeps them, but for the corner on the right side",
-         {1.5, 2.5, 2.5, 0.5, 3.5, 2.5}, {{1, 2}, {2, 2}, {2, 1}}},
+         {1.5, 2.5, 2.5, 0.5, 3.5, 2.5},
+         {{1, 2}, {2, 2}, {2, 1}}},
         {"a level bottom edge through centres leaves them", {1.5, 2.5, 2.5, 4.5, 3.5, 2.5}, {{2, 3}}},
         {"pixel 0 spans two widths: its centre is 0", {-0.2, -0.2, 0.3, -0.2, 0.3, 0.3}, {{0, 0}}},
         {"no centre within the box", {1.6, 1.6, 2.4, 1.6, 2.0, 2.4}, {}},
@@ -130,9 +131,7 @@ TEST(ShadeCoverRule, NamedFaces)
 TEST(ShadeCoverRule, CornersOutOfReachOrNotNumbersAreBeyond)
 {
     const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
-    const Corners cases[] = {{0x1p21, 0, 1, 0, 0, 1},  {0, -0x1p21, 1, 0, 0, 1}, {0, 0, inf, 0, 0, 1},
-                             {0, 0, 1, 0, 0, -inf},    {nan, 0, 1, 0, 0, 1},     {0, 0, 1, nan, 0, 1},
-                             {0, 0, 1, 0, 0, nan},     {0, 0, 1, 0, nan, 0}};
+    const Corners cases[] = {{0x1p21, 0, 1, 0, 0, 1}, {0, -0x1p21, 1, 0, 0, 1}, {0, 0, inf, 0, 0, 1}, {0, 0, 1, 0, 0, -inf}, {nan, 0, 1, 0, 0, 1}, {0, 0, 1, nan, 0, 1}, {0, 0, 1, 0, 0, nan}, {0, 0, 1, 0, nan, 0}};
     for (const Corners& k : cases) {
         Cover c;
         EXPECT_EQ(setcover(k.x1, k.y1, k.x2, k.y2, k.x3, k.y3, c), Coverage::beyond)
@@ -227,8 +226,7 @@ const Solid solids[] = {
     {"sphere", {"sphere", "-w", "30", "-d", "20", "-h", "40", "-fh", "13", "-fv", "9"}, true},
     {"closed cylinder", {"cylinder", "-w", "50", "-d", "35", "-h", "20", "-fh", "24", "-fv", "3", "-b", "-c"}, true},
     {"tube", {"tube", "-w", "60", "-d", "50", "-h", "15", "-fh", "20", "-fv", "4", "-s", "20"}, false},
-    {"gear", {"gear", "-w", "60", "-d", "60", "-h", "12", "-t", "12", "-fv", "3", "-s", "15", "-sp", "2", "-sr", "0.5"},
-     false},
+    {"gear", {"gear", "-w", "60", "-d", "60", "-h", "12", "-t", "12", "-fv", "3", "-s", "15", "-sp", "2", "-sr", "0.5"}, false},
 };
 
 }  // namespace
@@ -326,7 +324,8 @@ bool wellinside(const std::vector<std::pair<double, double>>& h, double x, doubl
 
 double centre(int p)
 {
-    return p > 0 ? p + 0.5 : p < 0 ? p - 0.5 : 0;
+    return p > 0 ? p + 0.5 : p < 0 ? p - 0.5
+                                   : 0;
 }
 
 }  // namespace

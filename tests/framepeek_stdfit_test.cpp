@@ -177,10 +177,8 @@ TEST(StdFit, CopyFiles)
     const std::string triangles = "f 1 2 3\nf 1 3 4\nf 1 3 4\n";
     const Case cases[] = {
         {"-std", {"-std"}, "4 vertices, 3 faces found.\n", {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}, triangles},
-        {"-std -fit", {"-std", "-fit"}, "4 vertices, 3 faces found.\nFit: scale 36 about 2,1.5,0\n",
-         {{-72, -54, 0}, {72, -54, 0}, {72, 54, 0}, {-72, 54, 0}}, triangles},
-        {"the old rules", {}, "6 vertices, 2 faces found.\n", {{0, 0, 0}, {4, 0, 0}, {0, 0, 1}, {4, 3, 0}, {0, 3, 0}},
-         "f 1 2 3\nf -4 -2 -1\n"},
+        {"-std -fit", {"-std", "-fit"}, "4 vertices, 3 faces found.\nFit: scale 36 about 2,1.5,0\n", {{-72, -54, 0}, {72, -54, 0}, {72, 54, 0}, {-72, 54, 0}}, triangles},
+        {"the old rules", {}, "6 vertices, 2 faces found.\n", {{0, 0, 0}, {4, 0, 0}, {0, 0, 1}, {4, 3, 0}, {0, 3, 0}}, "f 1 2 3\nf -4 -2 -1\n"},
     };
     struct View {
         std::vector<std::string> args;
@@ -264,8 +262,7 @@ TEST(StdFit, OptionMatching)
         // By the old rules the normal widens the box: half-diagonal sqrt(6.5).
         {"-fit as the value of -f", {"-f", "-fit"}, "-fit" + status + oldcount + "Fit: scale 35.3009 about 2,1.5,0.5\n"},
         {"-std as the value of -f", {"-f", "-std"}, "-std" + status + stdcount},
-        {"near misses", {"-f", "quad.obj", "-FIT", "--fit", "-fi", "-fit=1", "-st", "-STD", "-stdx", "-std=1"},
-         "quad.obj" + status + oldcount},
+        {"near misses", {"-f", "quad.obj", "-FIT", "--fit", "-fi", "-fit=1", "-st", "-STD", "-stdx", "-std=1"}, "quad.obj" + status + oldcount},
         {"quiet", {"-f", "quad.obj", "-fit", "-std", "-q"}, ""},
         {"twice", {"-f", "quad.obj", "-std", "-std", "-fit", "-fit"}, "quad.obj" + status + stdcount + fitstd},
     };
@@ -299,14 +296,10 @@ TEST(StdFit, FilesOfOtherSystems)
     };
     const std::vector<Vertex> three = {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}};
     const Case cases[] = {
-        {"a corner naming no vertex", {"-std"}, "v 0 0 0\nv 4 0 0\nv 4 3 0\nf 1 2 0\nf 1 2 3\nf 1 2 4\nf 3 -4 1\n",
-         "3 vertices, 4 faces found.\n", three, "f 1 2 3\n"},
-        {"a byte-order mark", {"-std"}, "\xEF\xBB\xBFv 0 0 0\nv 4 0 0\nv 4 3 0\nf 1 2 3\n",
-         "3 vertices, 1 faces found.\n", three, "f 1 2 3\n"},
-        {"old Mac line ends", {"-std"}, "v 0 0 0\rv 4 0 0\rv 4 3 0\rv 0 3 0\rf 1 2 3 4\r",
-         "4 vertices, 2 faces found.\n", {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}, "f 1 2 3\nf 1 3 4\n"},
-        {"a zero centre", {"-fit"}, "v 0 0 0\nv -0 0 0\nv -0 4 3\n",
-         "3 vertices, 0 faces found.\nFit: scale 36 about 0,2,1.5\n", {{0, -72, -54}, {0, -72, -54}, {0, 72, 54}}, ""},
+        {"a corner naming no vertex", {"-std"}, "v 0 0 0\nv 4 0 0\nv 4 3 0\nf 1 2 0\nf 1 2 3\nf 1 2 4\nf 3 -4 1\n", "3 vertices, 4 faces found.\n", three, "f 1 2 3\n"},
+        {"a byte-order mark", {"-std"}, "\xEF\xBB\xBFv 0 0 0\nv 4 0 0\nv 4 3 0\nf 1 2 3\n", "3 vertices, 1 faces found.\n", three, "f 1 2 3\n"},
+        {"old Mac line ends", {"-std"}, "v 0 0 0\rv 4 0 0\rv 4 3 0\rv 0 3 0\rf 1 2 3 4\r", "4 vertices, 2 faces found.\n", {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}}, "f 1 2 3\nf 1 3 4\n"},
+        {"a zero centre", {"-fit"}, "v 0 0 0\nv -0 0 0\nv -0 4 3\n", "3 vertices, 0 faces found.\nFit: scale 36 about 0,2,1.5\n", {{0, -72, -54}, {0, -72, -54}, {0, 72, 54}}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

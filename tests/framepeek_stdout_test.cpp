@@ -21,7 +21,9 @@ struct Made {
 Made gearfiles(const TempDir& dir)
 {
     EXPECT_EQ(run(solidforge, {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-s", "8"},
-                  dir.path).status, 0);
+                  dir.path)
+                  .status,
+              0);
     EXPECT_EQ(run(viewer, {"-f", "gear.obj"}, dir.path).status, 0);
     return {readfile(dir / "copygear.obj"), readfile(dir / "gear.ppm")};
 }
@@ -42,13 +44,10 @@ TEST(Stdout, FullDeviceFailsTheRun)
         std::vector<std::string> files;
     };
     const Case cases[] = {
-        {"status and count lines lost", {"-f", "gear.obj"}, 1, "Error : Cannot write standard output\n",
-         {"copygear.obj", "gear.obj", "gear.ppm"}},
-        {"trace lost", {"-f", "gear.obj", "-v"}, 1, "Error : Cannot write standard output\n",
-         {"copygear.obj", "gear.obj", "gear.ppm"}},
+        {"status and count lines lost", {"-f", "gear.obj"}, 1, "Error : Cannot write standard output\n", {"copygear.obj", "gear.obj", "gear.ppm"}},
+        {"trace lost", {"-f", "gear.obj", "-v"}, 1, "Error : Cannot write standard output\n", {"copygear.obj", "gear.obj", "gear.ppm"}},
         {"nothing printed, nothing lost", {"-f", "gear.obj", "-q"}, 0, "", {"copygear.obj", "gear.obj", "gear.ppm"}},
-        {"input not read either", {"-f", "none.obj"}, 1,
-         "Error : Cannot read none.obj\nError : Cannot write standard output\n", {"gear.obj"}},
+        {"input not read either", {"-f", "none.obj"}, 1, "Error : Cannot read none.obj\nError : Cannot write standard output\n", {"gear.obj"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -228,8 +228,7 @@ TEST(Upright, OptionMatching)
     TempDir dir;
     writetext(dir / "chest.obj", readfile(fixtures + "/chest.obj"));
     Outputs plain = viewin(dir, "chest.obj", {"-std"});
-    Outputs missed = viewin(dir, "chest.obj", {"-std", "-YUP", "--yup", "-yu", "-yup=1", "-Shade", "--shade",
-                                               "-shaded", "-shade=1", "-sh"});
+    Outputs missed = viewin(dir, "chest.obj", {"-std", "-YUP", "--yup", "-yu", "-yup=1", "-Shade", "--shade", "-shaded", "-shade=1", "-sh"});
     EXPECT_EQ(missed.result.out, plain.result.out);
     EXPECT_TRUE(missed.picture == plain.picture);
     EXPECT_TRUE(missed.copy == plain.copy);

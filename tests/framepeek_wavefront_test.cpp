@@ -178,7 +178,9 @@ TEST(Wavefront, VertexNumbers)
         {"out of range", "v 1e999 -1e999 2", inf, -inf, 2},
         {"a comment word ends the line", "v 1 2 # z comes later", 1, 2, 0},
         {"a hash inside a word is no comment", "v 1 2#3 4", 1, 2, 4},
-        {"a NUL ends the number, not the word", "v 1\0" "9 2 3"s, 1, 2, 3},
+        {"a NUL ends the number, not the word", "v 1\0"
+                                                "9 2 3"s,
+         1, 2, 3},
     };
     for (const Case& c : cases) {
         Vertex v = vertexof(c.line);
@@ -193,9 +195,35 @@ TEST(Wavefront, VertexNumbers)
 TEST(Wavefront, VertexWordsAsAtofReadsThem)
 {
     const char* const words[] = {
-        "0", "-0", "7", "-12.5", "3.14159265358979", "0.1", "1e-5", "-1E+22", "1e23", "123456789012345678",
-        "0.000000000000000000001", "1.7976931348623157e308", "4.9e-324", "2.5e-400", ".5", "5.", "-.5e1",
-        "1e", "1e+", "0x1p3", "0X1P-2", "inf", "-Infinity", "nan", "+3", "--3", "1.2.3", "12abc", "e5",
+        "0",
+        "-0",
+        "7",
+        "-12.5",
+        "3.14159265358979",
+        "0.1",
+        "1e-5",
+        "-1E+22",
+        "1e23",
+        "123456789012345678",
+        "0.000000000000000000001",
+        "1.7976931348623157e308",
+        "4.9e-324",
+        "2.5e-400",
+        ".5",
+        "5.",
+        "-.5e1",
+        "1e",
+        "1e+",
+        "0x1p3",
+        "0X1P-2",
+        "inf",
+        "-Infinity",
+        "nan",
+        "+3",
+        "--3",
+        "1.2.3",
+        "12abc",
+        "e5",
     };
     for (const char* word : words) {
         for (const char* blank : {" ", "\t", " \t"}) {
@@ -579,7 +607,9 @@ TEST_F(StdLoad, ByteOrderMark)
         {"before a long line", true, mark + longnumber, {{1, 2, 3}}},
         {"on the second line", true, "v 1 2 3\n" + mark + "v 4 5 6\n", {{1, 2, 3}}},
         {"twice", true, mark + mark + "v 1 2 3\n", {}},
-        {"a part of one", true, "\xEF\xBB" "v 1 2 3\n", {}},
+        {"a part of one", true, "\xEF\xBB"
+                                "v 1 2 3\n",
+         {}},
         {"without -std", false, mark + "v 1 2 3\nv 4 5 6\n", {{4, 5, 6}}},
     };
     for (const Case& c : cases) {
@@ -617,15 +647,11 @@ TEST_F(StdLoad, CarriageReturnsEndLines)
     };
     const Case cases[] = {
         {"alone", true, "v 0 0 0\rv 1 0 0\rv 0 1 0\rf 1 2 3\r", "3 vertices, 1 faces found.\n", 3, {{0, 1, 2, 3}}},
-        {"before line feeds", true, "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nf 1 2 3\r\n", "3 vertices, 1 faces found.\n", 3,
-         {{0, 1, 2, 3}}},
-        {"mixed, and no end at the end", true, "v 0 0 0\r\r\nv 1 0 0\n\rv 0 1 0\rf -3 -2 -1",
-         "3 vertices, 1 faces found.\n", 3, {{0, 1, 2, 3}}},
+        {"before line feeds", true, "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nf 1 2 3\r\n", "3 vertices, 1 faces found.\n", 3, {{0, 1, 2, 3}}},
+        {"mixed, and no end at the end", true, "v 0 0 0\r\r\nv 1 0 0\n\rv 0 1 0\rf -3 -2 -1", "3 vertices, 1 faces found.\n", 3, {{0, 1, 2, 3}}},
         {"inside a face line", true, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2\r3\n", "3 vertices, 0 faces found.\n", 3, {}},
-        {"ending a marker's line", true, "v 0 0 0\nv 1 0 0\nv 0 1 0\n# <object a\rb>\nf 1 2 3\n",
-         "3 vertices, 1 faces found.\n", 3, {{0, 1, 2, 3}}},
-        {"an old Mac's file of 1.2 MB", true, oldmac, "100000 vertices, 2 faces found.\n", 100000,
-         {{0, 1, 2, 3}, {0, 1, 3, 4}}},
+        {"ending a marker's line", true, "v 0 0 0\nv 1 0 0\nv 0 1 0\n# <object a\rb>\nf 1 2 3\n", "3 vertices, 1 faces found.\n", 3, {{0, 1, 2, 3}}},
+        {"an old Mac's file of 1.2 MB", true, oldmac, "100000 vertices, 2 faces found.\n", 100000, {{0, 1, 2, 3}, {0, 1, 3, 4}}},
         {"without -std", false, "v 0 0 0\rv 1 0 0\rf 1 2 3\r", "1 vertices, 0 faces found.\n", 1, {}},
     };
     for (const Case& c : cases) {

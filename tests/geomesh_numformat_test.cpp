@@ -42,14 +42,32 @@ void expectsame(double v)
 
 TEST(NumFormat, StreamDefaultNotation)
 {
-    struct Case { double v; const char* text; };
+    struct Case {
+        double v;
+        const char* text;
+    };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {0.5, "0.5"},         {10, "10"},           {1.0 / 3, "0.333333"},  {100000, "100000"},
-        {1000000, "1e+06"},   {0.0001, "0.0001"},   {-0.0000025, "-2.5e-06"}, {-0.0, "-0"},
-        {0, "0"},             {12.3456789, "12.3457"}, {1234567, "1.23457e+06"}, {0.00001, "1e-05"},
-        {999999.5, "1e+06"},  {99999.95, "99999.9"}, {-1e308, "-1e+308"},   {5e-324, "4.94066e-324"},
-        {inf, "inf"},         {-inf, "-inf"},       {std::nan(""), "nan"},  {-std::nan(""), "-nan"},
+        {0.5, "0.5"},
+        {10, "10"},
+        {1.0 / 3, "0.333333"},
+        {100000, "100000"},
+        {1000000, "1e+06"},
+        {0.0001, "0.0001"},
+        {-0.0000025, "-2.5e-06"},
+        {-0.0, "-0"},
+        {0, "0"},
+        {12.3456789, "12.3457"},
+        {1234567, "1.23457e+06"},
+        {0.00001, "1e-05"},
+        {999999.5, "1e+06"},
+        {99999.95, "99999.9"},
+        {-1e308, "-1e+308"},
+        {5e-324, "4.94066e-324"},
+        {inf, "inf"},
+        {-inf, "-inf"},
+        {std::nan(""), "nan"},
+        {-std::nan(""), "-nan"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ours(c.v), c.text) << "value " << c.text;
@@ -236,10 +254,14 @@ TEST(NumFormatAgainstPrintf, LinesOfThree)
         double odd;
     };
     const Case cases[] = {
-        {"all in the plain range", 0.125}, {"a tie of the sixth digit", 123456.5},
-        {"exponent form, small", 1e-5},    {"exponent form, large", 1e6},
-        {"negative zero", -0.0},           {"infinity", -inf},
-        {"nan", std::nan("")},             {"subnormal", 5e-324},
+        {"all in the plain range", 0.125},
+        {"a tie of the sixth digit", 123456.5},
+        {"exponent form, small", 1e-5},
+        {"exponent form, large", 1e6},
+        {"negative zero", -0.0},
+        {"infinity", -inf},
+        {"nan", std::nan("")},
+        {"subnormal", 5e-324},
         {"rounds up to the next decade", 999999.5},
     };
     std::mt19937_64 rng(13);

@@ -85,11 +85,8 @@ std::vector<Face> quads(int n, int count)
 std::vector<Vertex> nearmisses()
 {
     const double nan = std::nan(""), othernan = frombits(0x7ff8000000000001ull);
-    std::vector<Vertex> ring = {{0.0, 1, 2},     {1, 0.0, 2},  {nan, 1, 2},   {1, nan, 2},     {inf, -inf, 2},
-                                {1e-7, 3e9, 2},  {5e-324, 1, 2}, {0.1, 0.2, 2}, {123456.5, 2, 2}, {-0.0, -0.0, 2}};
-    std::vector<Vertex> twin = {{-0.0, 1, 2},    {1, -0.0, 2}, {-nan, 1, 2},  {1, othernan, 2}, {inf, inf, 2},
-                                {1e-7, 3e9, 2},  {5e-324, 1, 2}, {std::nextafter(0.1, 1.0), 0.2, 2},
-                                {123456.5, 3, 2}, {0.0, -0.0, 2}};
+    std::vector<Vertex> ring = {{0.0, 1, 2}, {1, 0.0, 2}, {nan, 1, 2}, {1, nan, 2}, {inf, -inf, 2}, {1e-7, 3e9, 2}, {5e-324, 1, 2}, {0.1, 0.2, 2}, {123456.5, 2, 2}, {-0.0, -0.0, 2}};
+    std::vector<Vertex> twin = {{-0.0, 1, 2}, {1, -0.0, 2}, {-nan, 1, 2}, {1, othernan, 2}, {inf, inf, 2}, {1e-7, 3e9, 2}, {5e-324, 1, 2}, {std::nextafter(0.1, 1.0), 0.2, 2}, {123456.5, 3, 2}, {0.0, -0.0, 2}};
     std::vector<Vertex> vs = {{9, 9, 9}};  // a pole that never comes back
     for (int r = 0; r < 6; ++r)
         for (const Vertex& v : r == 3 ? twin : ring)
@@ -147,8 +144,7 @@ std::vector<Face> steppedindices()
                 fs.push_back({0, v, v + 1, v + 9});
                 fs.push_back({0, v + 2, v, v + 10});
             }
-    const std::vector<Face> others = {{0, 50, 51, 52}, {0, 60, 61, 62},         {0, 49, 50, 51},
-                                      {0, 59, -3, 100000000}, {0, 50, 51, 52}, {0, 60, 61, 62}};
+    const std::vector<Face> others = {{0, 50, 51, 52}, {0, 60, 61, 62}, {0, 49, 50, 51}, {0, 59, -3, 100000000}, {0, 50, 51, 52}, {0, 60, 61, 62}};
     fs.insert(fs.end(), others.begin(), others.end());
     return fs;
 }

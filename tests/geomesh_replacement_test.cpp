@@ -65,7 +65,8 @@ Identity rootuser()
     return {0, getegid(), {}, false};
 }
 
-enum class Writer { ordinary, root };
+enum class Writer { ordinary,
+                    root };
 
 // The folder entry as a case made it, and as it must stay unless replaced.
 struct Entry {
@@ -124,11 +125,15 @@ struct Folder {
     }
 };
 
-enum class Refused { no, atopen, atcommit };
+enum class Refused { no,
+                     atopen,
+                     atcommit };
 
 // The new file's owner: the writer's own, the old file's, or the writer with
 // the old file's group.
-enum class Owner { writer, old, oldgroup };
+enum class Owner { writer,
+                   old,
+                   oldgroup };
 
 constexpr unsigned plain = ~0u;  // the mode of a plainly created file
 
@@ -139,12 +144,12 @@ struct Case {
     std::string target = "target.obj";
     std::function<void(Folder&)> setup;
     Refused refused = Refused::no;
-    int error = 0;       // errno of the refusal
+    int error = 0;  // errno of the refusal
     unsigned mode = plain;
     Owner owner = Owner::writer;
-    std::string via = "";  // what outopen is given goes through this before the target
+    std::string via = "";                              // what outopen is given goes through this before the target
     std::function<void(Folder&)> meanwhile = nullptr;  // after the write, before the commit
-    uint64_t seed = 0;   // outfilenameseed
+    uint64_t seed = 0;                                 // outfilenameseed
 };
 
 // The name the named route tries first for `path`, found by trying it.
@@ -293,7 +298,11 @@ std::vector<Case> replacementcases()
 
 // What the child saw, sent back through a pipe.
 struct Outcome {
-    enum Stage { done, refusedatopen, writefailed, refusedatcommit, cannotbecome } stage = done;
+    enum Stage { done,
+                 refusedatopen,
+                 writefailed,
+                 refusedatcommit,
+                 cannotbecome } stage = done;
     int error = 0;
     bool unnamed = false;
 };

@@ -142,7 +142,9 @@ TEST(WriterNoMemory, ViewerUnderEveryLimitNearTheEnd)
 {
     TempDir source;
     ASSERT_EQ(run(solidforge, {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "100", "-fv", "4", "-s", "8"},
-                  source.path).status, 0);
+                  source.path)
+                  .status,
+              0);
     const Folder before = {{"copygear.obj", "gear.obj", "gear.ppm"},
                            {"v 1 2 3\n", readfile(source / "gear.obj"), "P6\n1 1\n255\nabc"}};
     EXPECT_GT(lateshortages(framepeek, {"-f", "gear.obj", "-wire"}, before), 0);

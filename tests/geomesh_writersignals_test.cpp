@@ -250,11 +250,8 @@ TEST(WriterSignals, FileSizeLimitIsAFailedWrite)
         std::vector<std::string> left;
     };
     const Case cases[] = {
-        {"solidforge's object file", false, 4096, "120 points 240 faces 40,40,10, lead 1\n",
-         "Error : Cannot write gear.obj\n", {"gear.obj"}},
-        {"framepeek's picture", true, 1 << 20,
-         "gear.obj : Rotate Z 45 X 33 Y 0 Type 1\n120 vertices, 240 faces found.\n",
-         "Error : Cannot write gear.ppm\n", {"copygear.obj", "gear.obj", "gear.ppm"}},
+        {"solidforge's object file", false, 4096, "120 points 240 faces 40,40,10, lead 1\n", "Error : Cannot write gear.obj\n", {"gear.obj"}},
+        {"framepeek's picture", true, 1 << 20, "gear.obj : Rotate Z 45 X 33 Y 0 Type 1\n120 vertices, 240 faces found.\n", "Error : Cannot write gear.ppm\n", {"copygear.obj", "gear.obj", "gear.ppm"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

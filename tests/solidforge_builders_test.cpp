@@ -68,15 +68,15 @@ TEST_F(Sphere, FourFacetsThreeLayers)
         expectpoint(5 + t, ring[t][0], ring[t][1], 15);
     }
     expectpoint(9, 0, 0, 15);
-    std::vector<Tri> want = {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 1}, {1, 6, 2}, {1, 5, 6},
-                             {2, 7, 3}, {2, 6, 7}, {3, 8, 4}, {3, 7, 8}, {4, 5, 1}, {4, 8, 5},
-                             {9, 5, 6}, {9, 6, 7}, {9, 7, 8}, {9, 8, 5}};
+    std::vector<Tri> want = {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 1}, {1, 6, 2}, {1, 5, 6}, {2, 7, 3}, {2, 6, 7}, {3, 8, 4}, {3, 7, 8}, {4, 5, 1}, {4, 8, 5}, {9, 5, 6}, {9, 6, 7}, {9, 7, 8}, {9, 8, 5}};
     EXPECT_EQ(storedfaces(0, 16), want);
 }
 
 TEST_F(Sphere, CountsAndRingsDoNotTaper)
 {
-    struct Case { int f, v, verts, faces; };
+    struct Case {
+        int f, v, verts, faces;
+    };
     for (Case c : {Case{16, 8, 114, 224}, Case{8, 16, 122, 240}}) {
         dimensions(20, 10, 30);
         fach = c.f;
@@ -100,15 +100,9 @@ TEST_F(Cylinder, FourFacetsOneBand)
         std::vector<Tri> faces;
     };
     const Case cases[] = {
-        {"base and cap", true, true, false, 10,
-         {{0, 2, 1}, {0, 3, 2}, {0, 4, 3}, {0, 1, 4}, {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6},
-          {3, 4, 8}, {3, 8, 7}, {4, 1, 5}, {4, 5, 8}, {9, 5, 6}, {9, 6, 7}, {9, 7, 8}, {9, 8, 5}}},
-        {"base and cap, inverse", true, true, true, 10,
-         {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 1}, {1, 6, 2}, {1, 5, 6}, {2, 7, 3}, {2, 6, 7},
-          {3, 8, 4}, {3, 7, 8}, {4, 5, 1}, {4, 8, 5}, {9, 6, 5}, {9, 7, 6}, {9, 8, 7}, {9, 5, 8}}},
-        {"cap only", false, true, false, 9,
-         {{0, 1, 5}, {0, 5, 4}, {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7},
-          {8, 4, 5}, {8, 5, 6}, {8, 6, 7}, {8, 7, 4}}},
+        {"base and cap", true, true, false, 10, {{0, 2, 1}, {0, 3, 2}, {0, 4, 3}, {0, 1, 4}, {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 4, 8}, {3, 8, 7}, {4, 1, 5}, {4, 5, 8}, {9, 5, 6}, {9, 6, 7}, {9, 7, 8}, {9, 8, 5}}},
+        {"base and cap, inverse", true, true, true, 10, {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 1}, {1, 6, 2}, {1, 5, 6}, {2, 7, 3}, {2, 6, 7}, {3, 8, 4}, {3, 7, 8}, {4, 5, 1}, {4, 8, 5}, {9, 6, 5}, {9, 7, 6}, {9, 8, 7}, {9, 5, 8}}},
+        {"cap only", false, true, false, 9, {{0, 1, 5}, {0, 5, 4}, {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}, {8, 4, 5}, {8, 5, 6}, {8, 6, 7}, {8, 7, 4}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,7 +126,10 @@ TEST_F(Cylinder, FourFacetsOneBand)
 
 TEST_F(Cylinder, CountsWithAndWithoutEnds)
 {
-    struct Case { bool base, cap; int verts, faces; };
+    struct Case {
+        bool base, cap;
+        int verts, faces;
+    };
     for (Case c : {Case{false, false, 80, 128}, Case{true, false, 81, 144},
                    Case{false, true, 81, 144}, Case{true, true, 82, 160}}) {
         dimensions(20, 10, 30);
@@ -259,10 +256,19 @@ TEST_F(Gear, TwoTeethQuads)
 
 TEST_F(Gear, SplineOffsetsByRing)
 {
-    struct Case { int pattern; std::vector<int> offsets; };
+    struct Case {
+        int pattern;
+        std::vector<int> offsets;
+    };
     const Case cases[] = {
-        {1, {1, 0, 1, 0}}, {-1, {0, 1, 0, 1}}, {2, {0, 1, 1, 0}}, {-2, {0, -1, -1, 0}},
-        {0, {0, 0, 0, 0}}, {3, {0, 0, 0, 0}},  {4, {0, 0, 0, 0}}, {-3, {0, 0, 0, 0}},
+        {1, {1, 0, 1, 0}},
+        {-1, {0, 1, 0, 1}},
+        {2, {0, 1, 1, 0}},
+        {-2, {0, -1, -1, 0}},
+        {0, {0, 0, 0, 0}},
+        {3, {0, 0, 0, 0}},
+        {4, {0, 0, 0, 0}},
+        {-3, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("pattern " + std::to_string(c.pattern));
@@ -289,7 +295,10 @@ TEST_F(Gear, PatternsThatLeaveTheGearStandard)
 {
     examplegear(10, 2);
     const std::vector<double> standard = gearcoordinates();
-    struct Case { int pattern; double ratio; };
+    struct Case {
+        int pattern;
+        double ratio;
+    };
     for (Case c : {Case{3, 1}, Case{4, 1}, Case{-4, 1}, Case{2, 1}, Case{-2, 1}, Case{1, 0},
                    Case{-1, 0}}) {
         freestore();
@@ -337,8 +346,12 @@ TEST_F(Closed, GearTubeAndClosedCylinder)
         bool inverse;
     };
     const Case cases[] = {
-        {"gear", 10, 0, 2, 0, false}, {"gear", 7, 0, 5, 1, true}, {"gear", 3, 0, 4, -2, false},
-        {"tube", 0, 4, 1, 0, false},  {"tube", 0, 9, 3, -1, true}, {"cylinder", 0, 16, 4, 0, false},
+        {"gear", 10, 0, 2, 0, false},
+        {"gear", 7, 0, 5, 1, true},
+        {"gear", 3, 0, 4, -2, false},
+        {"tube", 0, 4, 1, 0, false},
+        {"tube", 0, 9, 3, -1, true},
+        {"cylinder", 0, 16, 4, 0, false},
         {"cylinder", 0, 5, 1, 0, true},
     };
     for (const Case& c : cases) {
@@ -352,7 +365,8 @@ TEST_F(Closed, GearTubeAndClosedCylinder)
         shaft = 6;
         base = cap = true;
         std::string shape = c.shape;
-        Build b = shape == "gear" ? mkgear() : shape == "tube" ? mktube() : mkcylinder();
+        Build b = shape == "gear" ? mkgear() : shape == "tube" ? mktube()
+                                                               : mkcylinder();
         ASSERT_EQ(b, Build::done);
         expectclosed();
         freestore();

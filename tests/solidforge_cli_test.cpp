@@ -83,8 +83,7 @@ TEST(Cli, RunsThatStopWithAnError)
         {"unknown shape", {"cube", "-w", "20", "-d", "20", "-h", "30", "-fh", "8", "-fv", "4"}, "Error : Unknown shape cube\n"},
         {"shape in capitals", {"Sphere", "-w", "20", "-d", "20", "-h", "30", "-fh", "8", "-fv", "4"}, "Error : Unknown shape Sphere\n"},
         {"flag as shape name", {"-w", "20", "sphere", "-w", "20", "-d", "20", "-h", "30", "-fh", "8", "-fv", "4"}, "Error : Unknown shape -w\n"},
-        {"warning before unknown shape", {"torus", "-w", "20", "-d", "20", "-h", "30", "-fh", "8", "-fv", "4", "-q", "-v"},
-         "Really? Ignoring conflict in quiet and verbose settings...\nError : Unknown shape torus\n"},
+        {"warning before unknown shape", {"torus", "-w", "20", "-d", "20", "-h", "30", "-fh", "8", "-fv", "4", "-q", "-v"}, "Really? Ignoring conflict in quiet and verbose settings...\nError : Unknown shape torus\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,8 +120,7 @@ TEST(Cli, RunsThatBuild)
         {"tube of three facets", {"tube", "-w", "40", "-d", "20", "-h", "10", "-fh", "3", "-fv", "1", "-t", "1"}, "12 points 24 faces 40,20,10\n", "tube.obj", 12, 24},
         {"road example", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-s", "8"}, "120 points 240 faces 40,40,10, lead 1\n", "gear.obj", 120, 240},
         {"lead", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "1", "-sr", "0.25", "-sp", "1"}, "80 points 160 faces 40,40,10, lead 0.25\n", "gear.obj", 80, 160},
-        {"quiet and verbose", {"sphere", "-w", "20", "-d", "10", "-h", "30", "-fh", "16", "-fv", "8", "-q", "-v"}, "16 x 8 faces 20,10,30\n", "sphere.obj", 114, 224,
-         "Really? Ignoring conflict in quiet and verbose settings...\n"},
+        {"quiet and verbose", {"sphere", "-w", "20", "-d", "10", "-h", "30", "-fh", "16", "-fv", "8", "-q", "-v"}, "16 x 8 faces 20,10,30\n", "sphere.obj", 114, 224, "Really? Ignoring conflict in quiet and verbose settings...\n"},
         // Empty meshes give a file of zero bytes.
         {"gear of no teeth", {"gear", "-w", "40", "-d", "40", "-h", "10", "-fh", "8", "-fv", "2"}, "0 points 0 faces 40,40,10, lead 1\n", "gear.obj", 0, 0},
         {"gear fv -1", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "1", "-fv", "-1"}, "0 points 0 faces 40,40,10, lead 1\n", "gear.obj", 0, 0},
@@ -206,17 +204,18 @@ TEST(Cli, VerboseTrace)
 
 TEST(Cli, VerboseTraceOfEmptyMeshes)
 {
-    struct Case { const char* name; std::vector<std::string> args; const char* out; };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* out;
+    };
     const Case cases[] = {
-        {"no teeth", {"gear", "-w", "40", "-d", "40", "-h", "10", "-fh", "8", "-fv", "1", "-v"},
-         "0 points 0 faces 40,40,10, lead 1\n X Done.\n X Done.\n Y Done.\n X Done.\n X Done.\n Y Done.\n"
-         " N Done.\nprocessing mesh...\nDone!\n"},
-        {"no rings", {"tube", "-w", "40", "-d", "40", "-h", "10", "-t", "3", "-fh", "8", "-fv", "-1", "-v"},
-         "0 points 0 faces 40,40,10\n Y Done.\n Y Done.\n N Done.\nprocessing mesh...\nDone!\n"},
+        {"no teeth", {"gear", "-w", "40", "-d", "40", "-h", "10", "-fh", "8", "-fv", "1", "-v"}, "0 points 0 faces 40,40,10, lead 1\n X Done.\n X Done.\n Y Done.\n X Done.\n X Done.\n Y Done.\n"
+                                                                                                 " N Done.\nprocessing mesh...\nDone!\n"},
+        {"no rings", {"tube", "-w", "40", "-d", "40", "-h", "10", "-t", "3", "-fh", "8", "-fv", "-1", "-v"}, "0 points 0 faces 40,40,10\n Y Done.\n Y Done.\n N Done.\nprocessing mesh...\nDone!\n"},
         // 2 * teeth points a ring, past the end of int: the trace of any other
         // gear of no rings.
-        {"no rings, teeth past half of int", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "1500000000", "-fv", "-1", "-v"},
-         "0 points 0 faces 40,40,10, lead 1\n Y Done.\n Y Done.\n N Done.\nprocessing mesh...\nDone!\n"},
+        {"no rings, teeth past half of int", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "1500000000", "-fv", "-1", "-v"}, "0 points 0 faces 40,40,10, lead 1\n Y Done.\n Y Done.\n N Done.\nprocessing mesh...\nDone!\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -72,10 +72,8 @@ TEST(Output, StandardOutputThatCannotBeWritten)
     };
     const Case cases[] = {
         {"summary lost", gear, {.fullstdout = true}, 1, "Error : Cannot write standard output\n", true},
-        {"trace lost", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-v"},
-         {.fullstdout = true}, 1, "Error : Cannot write standard output\n", true},
-        {"file not written either", gear, {.filesize = 100, .fullstdout = true}, 1,
-         "Error : Cannot write gear.obj\nError : Cannot write standard output\n", false},
+        {"trace lost", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-v"}, {.fullstdout = true}, 1, "Error : Cannot write standard output\n", true},
+        {"file not written either", gear, {.filesize = 100, .fullstdout = true}, 1, "Error : Cannot write gear.obj\nError : Cannot write standard output\n", false},
         {"nothing printed, nothing lost", {"gear"}, {.fullstdout = true}, 1, "Error : Check dimensions\n", false},
     };
     for (const Case& c : cases) {

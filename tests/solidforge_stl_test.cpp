@@ -248,10 +248,21 @@ TEST(Stl, NamesThatGiveAnStlFile)
         bool stl;
     };
     const Case cases[] = {
-        {"g.stl", true},       {"G.STL", true},       {"g.Stl", true},       {"part/g.stl", true},
-        {".stl", true},        {"g.stl.stl", true},   {"g.obj", false},      {"g.stl.obj", false},
-        {"g.stlx", false},     {"gstl", false},       {"g.st", false},       {"stl", false},
-        {"g.stl ", false},     {"g", false},          {"part/gear.obj", false},
+        {"g.stl", true},
+        {"G.STL", true},
+        {"g.Stl", true},
+        {"part/g.stl", true},
+        {".stl", true},
+        {"g.stl.stl", true},
+        {"g.obj", false},
+        {"g.stl.obj", false},
+        {"g.stlx", false},
+        {"gstl", false},
+        {"g.st", false},
+        {"stl", false},
+        {"g.stl ", false},
+        {"g", false},
+        {"part/gear.obj", false},
     };
     const std::string obj = madefile(demogear, "gear.obj");
     const std::string stl = madefile(with(demogear, {"-o", "g.stl"}), "g.stl");
@@ -276,8 +287,8 @@ TEST(Stl, OptionScannedLikeTheOthers)
     struct Case {
         const char* name;
         std::vector<std::string> more;
-        std::string file;                  // the one file the run leaves
-        std::vector<std::string> sameas;   // the run whose gear.obj it equals, or {} for g.stl
+        std::string file;                 // the one file the run leaves
+        std::vector<std::string> sameas;  // the run whose gear.obj it equals, or {} for g.stl
     };
     const Case cases[] = {
         {"last -o wins", {"-o", "g.stl", "-o", "h.obj"}, "h.obj", demogear},
@@ -309,8 +320,7 @@ TEST(Stl, EmptyPathRefused)
     const Case cases[] = {
         {"empty path", with(demogear, {"-o", ""}), "Error : Empty output path\n"},
         {"empty path last", with(demogear, {"-o", "g.stl", "-o", ""}), "Error : Empty output path\n"},
-        {"dimensions first", {"gear", "-w", "0", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-o", ""},
-         "Error : Check dimensions\n"},
+        {"dimensions first", {"gear", "-w", "0", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-o", ""}, "Error : Check dimensions\n"},
         {"halves first", with(demogear, {"-o", "", "-up", "-dn"}), "Error : Upper and lower surfaces both disabled\n"},
     };
     for (const Case& c : cases) {

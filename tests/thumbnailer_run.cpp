@@ -68,7 +68,10 @@ std::map<std::string, std::string> entrykeys(const std::string& text)
                 continue;
             }
             const char e = raw[++i];
-            value += e == 's' ? ' ' : e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e;
+            value += e == 's' ? ' ' : e == 'n' ? '\n'
+                                  : e == 't'   ? '\t'
+                                  : e == 'r'   ? '\r'
+                                               : e;
         }
         keys[key] = value;
     }

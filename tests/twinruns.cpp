@@ -115,9 +115,31 @@ std::string uniform(Random& rng, double lo, double hi)
 
 // Values at the edges of what atof reads and of what the programs take.
 const std::vector<std::string> edgereals = {
-    "0",    "-0",    "-1",   "200",   "200.0000001", "1e-320", "4.9e-324", "3e-323", "1e300", "-1e300",
-    "nan",  "-nan",  "inf",  "-inf",  "abc",         "1e",     "0x20",     "  7",    "7mm",   "+.5",
-    ".5e1", "1e-5",  "1e6",  "1e15",  "",
+    "0",
+    "-0",
+    "-1",
+    "200",
+    "200.0000001",
+    "1e-320",
+    "4.9e-324",
+    "3e-323",
+    "1e300",
+    "-1e300",
+    "nan",
+    "-nan",
+    "inf",
+    "-inf",
+    "abc",
+    "1e",
+    "0x20",
+    "  7",
+    "7mm",
+    "+.5",
+    ".5e1",
+    "1e-5",
+    "1e6",
+    "1e15",
+    "",
 };
 const std::vector<std::string> edgewholes = {"0", "-1", "1", "2", "3", "-5", "abc", "3.9", "+4", " 7", "1e2", ""};
 
@@ -262,7 +284,8 @@ std::string standardtext(Random& rng)
     }
     for (int i = 0; i < faces; ++i) {
         add("f");
-        const int corners = chance(rng, 0.3) ? between(rng, 4, 40) : chance(rng, 0.05) ? between(rng, 0, 2) : 3;
+        const int corners = chance(rng, 0.3) ? between(rng, 4, 40) : chance(rng, 0.05) ? between(rng, 0, 2)
+                                                                                       : 3;
         for (int c = 0; c < corners; ++c) {
             add(standardblank(rng));
             add(standardcorner(rng, verts));
@@ -380,7 +403,7 @@ std::vector<std::string> differences(const Outcome& fast, const Outcome& plain)
         found.push_back("status " + std::to_string(fast.result.status) + " fast, " +
                         std::to_string(plain.result.status) + " plain");
     const std::pair<const char*, const std::string RunResult::*> streams[] = {{"standard output", &RunResult::out},
-                                                                               {"standard error", &RunResult::err}};
+                                                                              {"standard error", &RunResult::err}};
     for (const auto& [name, stream] : streams) {
         long long at = textdifference(fast.result.*stream, plain.result.*stream);
         if (at >= 0)
@@ -510,7 +533,7 @@ Input framepeekinput(Random& rng, const Build& fast)
 
 std::vector<std::string> framepeekargs(Random& rng, const Input& in)
 {
-    const std::vector<std::string> edgeangles = {"0",           "90",          "180", "-90",  "360", "720",
+    const std::vector<std::string> edgeangles = {"0", "90", "180", "-90", "360", "720",
                                                  "2147483647", "-2147483648", "99999999999", "abc", "45.9", ""};
     std::vector<std::vector<std::string>> options;
     if (chance(rng, 0.95))
@@ -587,8 +610,8 @@ void reference(Tally& tally, const char* what, const std::string& file, const Bu
 
 void references(Tally& tally, bool full, const Build& fast, const Build& plain)
 {
-    const std::vector<std::string> gear = {"gear", "-w", "200", "-d", "200", "-h",  "50",
-                                           "-t",   full ? "20000" : "2000",    "-fv", "62", "-s", "20"};
+    const std::vector<std::string> gear = {"gear", "-w", "200", "-d", "200", "-h", "50",
+                                           "-t", full ? "20000" : "2000", "-fv", "62", "-s", "20"};
     reference(tally, "the reference gear", "gear.obj", fast, plain,
               [&](const std::string& fastdir, const std::string& plaindir) {
                   const Outcome f{run(fast.solidforge, gear, fastdir), fastdir};

@@ -30,7 +30,8 @@ struct Units {
     bool text;
     std::vector<size_t> starts;  // each line's first byte, text only
 
-    Units(const std::string& b, bool t) : bytes(b), text(t)
+    Units(const std::string& b, bool t)
+        : bytes(b), text(t)
     {
         for (size_t at = 0; text && at < bytes.size();) {
             starts.push_back(at);
