@@ -1,5 +1,6 @@
 #include "driver.h"
 
+#include "linechunks.h"
 #include "loader.h"
 #include "scene.h"
 #include "runend.h"
@@ -135,6 +136,9 @@ int steps(int argc, char** argv)
         return outofmemory();
     case Load::toolong:
         return fail("Error : Cannot read more than 1 GiB of " + filename);
+    case Load::linetoolong:
+        static_assert(longestline == size_t{64} << 20, "the message names the bound");
+        return fail("Error : Cannot read a line of more than 64 MiB in " + filename);
     case Load::unreadable:
         status = fail("Error : Cannot read " + filename);
         read = false;

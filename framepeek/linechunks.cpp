@@ -25,27 +25,16 @@ const char* lastlineend(const LineChunks& r, const char* from, const char* to)
     return nullptr;
 }
 
-const char* firstlineend(const LineChunks& r, const char* from, const char* to)
-{
-    const void* nl = std::memchr(from, '\n', static_cast<size_t>(to - from));
-    const char* end = nl ? static_cast<const char*>(nl) : to;
-    if (r.how.rules == Rules::standard)
-        if (const void* cr = std::memchr(from, '\r', static_cast<size_t>(end - from)))
-            return static_cast<const char*>(cr);
-    return nl ? end : nullptr;
-}
-
-// A line longer than the buffer must still be handed out whole, so the
-// buffer grows to the longest line met, up to a long line and its line end:
-// it doubles whenever the unfinished line fills more than half of it, which
-// also leaves every read at least half a buffer of room (and never none).
-// At its largest it holds every line that is not long, and an unfinished
-// line that fills it is long.
+// The buffer grows to the longest line met, up to the longest line read and
+// its line end: it doubles whenever the unfinished line fills more than
+// half of it, which also leaves every read at least half a buffer of room
+// (and never none). At its largest an unfinished line that fills it is too
+// long.
 bool makeroom(LineChunks& r)
 {
-    if (r.filled <= r.cap / 2 || r.cap > r.how.longline)
+    if (r.filled <= r.cap / 2 || r.cap > r.how.longest)
         return true;
-    size_t want = r.cap > r.how.longline / 2 ? r.how.longline + 1 : r.cap * 2;
+    size_t want = r.cap > r.how.longest / 2 ? r.how.longest + 1 : r.cap * 2;
     char* grown = static_cast<char*>(std::realloc(r.buf, want));
     if (!grown)
         return false;
@@ -106,63 +95,6 @@ Chunk handout(LineChunks& r, size_t upto, const char*& data, size_t& len)
     return Chunk::lines;
 }
 
-Chunk handshort(LineChunks& r, const char*& data, size_t& len)
-{
-    r.fromshort = true;
-    data = r.shortened.data();
-    len = r.shortened.size();
-    return Chunk::lines;
-}
-
-// The rest of a long line, read through the whole buffer. The short text
-// is handed out once the line has ended, and before that whenever it holds
-// a chunk's worth of whole lines (a -std face of very many corners).
-Chunk longchunk(LineChunks& r, const char*& data, size_t& len)
-{
-    for (;;) {
-        if (r.shortened.size() >= chunkbytes)
-            return handshort(r, data, len);
-        if (r.ended) {
-            endlong(r.line, r.shortened);
-            r.inlong = false;
-            return r.shortened.empty() ? Chunk::end : handshort(r, data, len);
-        }
-        size_t got;
-        Chunk bad;
-        if (!readsome(r, r.buf, r.cap, got, bad))
-            return bad;
-        if (got == 0) {
-            r.ended = true;
-            continue;
-        }
-        const char* e = firstlineend(r, r.buf, r.buf + got);
-        if (!e) {
-            morelong(r.line, r.buf, got, r.shortened);
-            continue;
-        }
-        size_t at = static_cast<size_t>(e - r.buf);
-        morelong(r.line, r.buf, at, r.shortened);
-        endlong(r.line, r.shortened);
-        r.shortened += *e;
-        r.inlong = false;
-        r.filled = got;
-        r.handed = at + 1;
-        r.unscanned = true;
-        return handshort(r, data, len);
-    }
-}
-
-// The unfinished line in the buffer has grown past the long line's length.
-Chunk startlongline(LineChunks& r, const char*& data, size_t& len)
-{
-    size_t from = markbytes(r, r.filled);
-    startlong(r.line, r.how.rules);
-    morelong(r.line, r.buf + from, r.filled - from, r.shortened);
-    r.filled = r.handed = 0;
-    r.inlong = true;
-    return longchunk(r, data, len);
-}
-
 }  // namespace
 
 LineChunks::~LineChunks()
@@ -174,38 +106,24 @@ bool startchunks(LineChunks& r, int fd, size_t bytes, const ChunkRules& how)
 {
     std::free(r.buf);
     bytes = bytes > 0 ? bytes : 1;
-    bytes = bytes > how.longline ? how.longline + 1 : bytes;
+    bytes = bytes > how.longest ? how.longest + 1 : bytes;
     r.buf = static_cast<char*>(std::malloc(bytes));
     r.fd = fd;
     r.how = how;
     r.cap = r.buf ? bytes : 0;
     r.filled = r.handed = 0;
-    r.ended = r.unscanned = r.inlong = r.fromshort = false;
+    r.ended = false;
     r.atstart = true;
     r.total = 0;
-    r.shortened.clear();
     return r.buf != nullptr;
 }
 
 Chunk nextchunk(LineChunks& r, const char*& data, size_t& len)
 {
-    if (r.fromshort) {
-        r.shortened.clear();
-        r.fromshort = false;
-    }
-    if (r.inlong)
-        return longchunk(r, data, len);
     carryover(r);
-    if (r.unscanned) {
-        r.unscanned = false;
-        if (const char* e = lastlineend(r, r.buf, r.buf + r.filled))
-            return handout(r, static_cast<size_t>(e + 1 - r.buf), data, len);
-    }
     for (;;) {
         if (r.ended)
             return r.filled > 0 ? handout(r, r.filled, data, len) : Chunk::end;
-        if (r.filled > r.how.longline)
-            return startlongline(r, data, len);
         if (!makeroom(r))
             return Chunk::nomemory;
         size_t got;
@@ -217,6 +135,8 @@ Chunk nextchunk(LineChunks& r, const char*& data, size_t& len)
         r.filled += got;
         if (const char* e = lastlineend(r, fresh, r.buf + r.filled))
             return handout(r, static_cast<size_t>(e + 1 - r.buf), data, len);
+        if (r.filled > r.how.longest)
+            return Chunk::linetoolong;
     }
 }
 

@@ -3,18 +3,14 @@
 // memory in proportion to the file. Whatever the file does meanwhile (shrink,
 // grow, be rewritten), each chunk holds the bytes one read returned.
 //
-// A line longer than `longline` bytes (its line end not counted) is never
-// held whole: it is read on through the same buffer and handed out
-// shortened (longline.h), as a text that reads the same. So the buffer
-// never grows past that length and its line end, however long a line, and
-// the file may be one endless line.
+// Every line is handed out whole, so the buffer grows to the longest line
+// met. A line longer than `longest` bytes (its line end not counted) ends
+// the pass instead (Chunk::linetoolong): the buffer never grows past that
+// length and its line end, and an endless line (/dev/zero) ends there too.
 #pragma once
-
-#include "longline.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace framepeek {
 
@@ -22,16 +18,22 @@ namespace framepeek {
 // processor's second-level cache while a chunk is counted or parsed.
 constexpr size_t chunkbytes = 256 << 10;
 
-// Lines longer than this are shortened. Far longer than any line a real
-// object file holds, which is thus handed out as it stands.
-constexpr size_t longlinebytes = 1 << 20;
+// The longest line read: 64 MiB. Far longer than any line a real object
+// file holds.
+constexpr size_t longestline = size_t{64} << 20;
+static_assert(chunkbytes <= longestline);
+
+// How lines end: by the first character (the default) only a line feed
+// ends one; under the ordinary Wavefront rules (-std) a carriage return too.
+enum class Rules { firstchar,
+                   standard };
 
 struct ChunkRules {
     // Under Rules::standard a carriage return ends a line as a line feed
     // does, and a UTF-8 byte-order mark (EF BB BF) that begins the input is
     // dropped.
     Rules rules = Rules::firstchar;
-    size_t longline = longlinebytes;
+    size_t longest = longestline;
     // The most bytes read; one more ends the pass with Chunk::toolong.
     uint64_t limit = UINT64_MAX;
 };
@@ -40,17 +42,12 @@ struct LineChunks {
     int fd = -1;
     ChunkRules how;
     char* buf = nullptr;
-    size_t cap = 0;          // bytes of buf
-    size_t filled = 0;       // bytes read into buf
-    size_t handed = 0;       // bytes of buf the last chunk handed out
-    bool ended = false;      // a read returned end of file
-    bool atstart = true;     // nothing handed out yet
-    bool unscanned = false;  // the bytes after a long line may hold whole lines
-    bool inlong = false;     // a long line is being read
-    bool fromshort = false;  // the last chunk was `shortened`
-    uint64_t total = 0;      // bytes read
-    LongLine line;
-    std::string shortened;  // the short text of the long line
+    size_t cap = 0;       // bytes of buf
+    size_t filled = 0;    // bytes read into buf
+    size_t handed = 0;    // bytes of buf the last chunk handed out
+    bool ended = false;   // a read returned end of file
+    bool atstart = true;  // nothing handed out yet
+    uint64_t total = 0;   // bytes read
     LineChunks() = default;
     LineChunks(const LineChunks&) = delete;
     LineChunks& operator=(const LineChunks&) = delete;
@@ -58,11 +55,12 @@ struct LineChunks {
 };
 
 enum class Chunk {
-    lines,     // [data, data + len) is the next run of lines
-    end,       // the file has ended and every byte was handed out
-    failed,    // a read failed; the unfinished line before it is dropped
-    nomemory,  // the buffer could not grow to hold a line
-    toolong,   // more than how.limit bytes were read
+    lines,        // [data, data + len) is the next run of lines
+    end,          // the file has ended and every byte was handed out
+    failed,       // a read failed; the unfinished line before it is dropped
+    nomemory,     // the buffer could not grow to hold a line
+    toolong,      // more than how.limit bytes were read
+    linetoolong,  // a line is longer than how.longest bytes
 };
 
 // Starts reading `fd` from its current offset through a buffer of `bytes`.

@@ -365,6 +365,13 @@ void guardinput(const Input& in)
         outfilekeep = {true, st.st_dev, st.st_ino};
 }
 
+// How a read that ends the load ends it.
+Load failedload(Read r)
+{
+    return r == Read::toolong ? Load::toolong : r == Read::linetoolong ? Load::linetoolong
+                                                                       : Load::nomemory;
+}
+
 }  // namespace
 
 LineCounts countpass(const char* data, size_t len)
@@ -396,9 +403,9 @@ Load loadobject(const std::string& name)
     LineCounts n = {0, 0};
     if (got == Read::ok)
         got = countinput(in, n);
-    if (got == Read::nomemory || got == Read::toolong) {
+    if (got == Read::nomemory || got == Read::toolong || got == Read::linetoolong) {
         closeinput(in);
-        return got == Read::toolong ? Load::toolong : Load::nomemory;
+        return failedload(got);
     }
     if (!quiet)
         std::cout << n.verts << " vertices, " << n.faces << " faces found." << std::endl;
@@ -408,9 +415,9 @@ Load loadobject(const std::string& name)
     }
     Read parsed = parseinput(in);
     closeinput(in);
-    if (parsed == Read::nomemory || parsed == Read::toolong) {
+    if (parsed == Read::nomemory || parsed == Read::toolong || parsed == Read::linetoolong) {
         freestore();
-        return parsed == Read::toolong ? Load::toolong : Load::nomemory;
+        return failedload(parsed);
     }
     return got == Read::ok && parsed == Read::ok ? Load::done : Load::unreadable;
 }

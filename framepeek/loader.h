@@ -13,13 +13,16 @@ namespace framepeek {
 
 // What became of a load.
 enum class Load {
-    done,        // the store holds what the file held (nothing when no name was given)
-    unreadable,  // the named file could not be opened, or a read failed; the store holds
-                 // the lines read before the failure
-    nomemory,    // the input's bytes, a line or the store could not be had; the store is empty
-    toolong,     // the input is no regular file and holds more than inputlimit bytes
-                 // (objectinput.h): nothing was counted, the store is empty. The run
-                 // ends with "Error : Cannot read more than 1 GiB of " and the name.
+    done,         // the store holds what the file held (nothing when no name was given)
+    unreadable,   // the named file could not be opened, or a read failed; the store holds
+                  // the lines read before the failure
+    nomemory,     // the input's bytes, a line or the store could not be had; the store is empty
+    toolong,      // the input is no regular file and holds more than inputlimit bytes
+                  // (objectinput.h): nothing was counted, the store is empty. The run
+                  // ends with "Error : Cannot read more than 1 GiB of " and the name.
+    linetoolong,  // a line is longer than longestline (linechunks.h): the store is empty.
+                  // The run ends with "Error : Cannot read a line of more than 64 MiB in "
+                  // and the name.
 };
 
 // The counting pass of the reading in force over some bytes: countlines, or
@@ -38,9 +41,9 @@ void parselines(const char* data, size_t len);
 // The whole load of `name`: counting pass, count line (unless quiet),
 // allocation, parsing pass, with the verbose trace. A regular file is read
 // from its start by each pass, through a bounded buffer; any other input
-// once, into memory (objectinput.h). Either way a long line is read as its
-// shortened text (longline.h), and under -std a byte-order mark that begins
-// the input is skipped.
+// once, into memory (objectinput.h). Either way no line may be longer than
+// longestline, and under -std a byte-order mark that begins the input is
+// skipped.
 Load loadobject(const std::string& name);
 
 }  // namespace framepeek

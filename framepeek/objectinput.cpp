@@ -13,24 +13,18 @@ namespace framepeek {
 
 namespace {
 
-// What the lines kept of an input of inputlimit bytes may take: shortened
-// lines take fewer bytes than they came from, but for the first corner and
-// the last one that begin each further line of a -std face, under 2 per
-// cent of its bytes.
-constexpr size_t keptlimit = inputlimit / 16 * 17;
-
 // Room for `more` bytes: 64 KiB to begin with, doubled whenever it is full,
-// never past keptlimit.
+// never past inputlimit.
 Read makeroom(Input& in, size_t& cap, size_t more)
 {
-    if (more > keptlimit - in.size)
+    if (more > inputlimit - in.size)
         return Read::toolong;
     if (in.size + more <= cap)
         return Read::ok;
     size_t want = cap == 0 ? size_t(1) << 16 : cap;
     while (want < in.size + more)
         want *= 2;
-    want = want < keptlimit ? want : keptlimit;
+    want = want < inputlimit ? want : inputlimit;
     char* grown = static_cast<char*>(std::realloc(in.bytes, want));
     if (!grown)
         return Read::nomemory;
@@ -53,7 +47,7 @@ Read keep(Input& in, size_t& cap, const char* data, size_t len)
 Read readall(Input& in)
 {
     LineChunks chunks;
-    if (!startchunks(chunks, in.fd, chunkbytes, {in.rules, longlinebytes, inputlimit}))
+    if (!startchunks(chunks, in.fd, chunkbytes, {in.rules, longestline, inputlimit}))
         return Read::nomemory;
     size_t cap = 0;
     for (;;) {
@@ -72,6 +66,8 @@ Read readall(Input& in)
             return Read::nomemory;
         case Chunk::toolong:
             return Read::toolong;
+        case Chunk::linetoolong:
+            return Read::linetoolong;
         }
     }
 }

@@ -4,9 +4,9 @@
 // the memory used does not grow with the file. An input that cannot be read
 // twice (a pipe, a terminal, a device) is read once into memory, up to
 // `inputlimit` bytes, and both passes run over those bytes. Either way the
-// lines are read as linechunks.h hands them out: a long line shortened, and
-// under the ordinary rules a carriage return ending a line and a leading
-// byte-order mark dropped.
+// lines are read as linechunks.h hands them out: none longer than
+// `longestline`, and under the ordinary rules a carriage return ending a
+// line and a leading byte-order mark dropped.
 #pragma once
 
 #include "linechunks.h"
@@ -24,7 +24,8 @@ constexpr uint64_t inputlimit = uint64_t{1} << 30;
 enum class Read { ok,
                   unreadable,
                   nomemory,
-                  toolong };
+                  toolong,
+                  linetoolong };
 
 struct Input {
     int fd = -1;
@@ -73,6 +74,8 @@ Read eachchunk(Input& in, Each each)
             return Read::nomemory;
         case Chunk::toolong:
             return Read::toolong;
+        case Chunk::linetoolong:
+            return Read::linetoolong;
         }
     }
 }

@@ -2,11 +2,11 @@
 // runs in a child process under an address-space limit far below the
 // machine's memory, ends by itself, and stays within a bound that does not
 // grow with the input. An endless device ends as too long an input, past
-// inputlimit bytes; a regular file is read to its end whatever its lines.
+// inputlimit bytes, or at its first line longer than longestline; so does
+// a regular file at such a line.
 // The address sanitizer reserves more address space than these limits
 // leave, so its builds skip this.
 #include "freshrun.h"
-#include "linechunks.h"
 #include "loader.h"
 #include "mesh.h"
 #include "objectinput.h"
@@ -116,55 +116,43 @@ void writesparse(const std::string& path, off_t hole)
 
 }  // namespace
 
-// /dev/zero is one endless line, /dev/urandom endless short lines: both end
-// as too long after 1 GiB, the one in a few megabytes, the other in the
-// gigabyte its lines take.
+// /dev/zero is one endless line: it ends at the longest line, in the
+// memory of that line; /dev/urandom, endless short lines, ends as too long
+// after 1 GiB, in the gigabyte its lines take.
 TEST_F(Endless, DevicesEndAsTooLong)
 {
     struct Case {
         const char* path;
         long long limit;
         long peakkib;  // at most
+        Load ending;
     };
     const Case cases[] = {
-        {"/dev/zero", 256 * mib, 32 * 1024},
-        {"/dev/urandom", 1536 * mib, 1200 * 1024},
+        {"/dev/zero", 256 * mib, 96 * 1024, Load::linetoolong},
+        {"/dev/urandom", 1536 * mib, 1200 * 1024, Load::toolong},
     };
     for (const Case& c : cases) {
         for (bool standard : {false, true}) {
             SCOPED_TRACE(std::string(c.path) + (standard ? " -std" : ""));
             Ended e = loadlimited(c.path, standard, c.limit);
-            EXPECT_EQ(e.code, loadcode(Load::toolong));
+            EXPECT_EQ(e.code, loadcode(c.ending));
             EXPECT_LE(e.peakkib, c.peakkib);
             RecordProperty(std::string(c.path) + (standard ? " -std" : "") + " peak KiB", std::to_string(e.peakkib));
         }
     }
 }
 
-// A file with a line of 2 GiB of NUL bytes loads in the memory of a few
-// megabytes, as the same file with a line of 2 MiB loads held whole: a run
-// of NUL bytes of any length reads the same.
+// A file with a line of 2 GiB of NUL bytes ends at the longest line, in
+// the memory of that line, by both rules.
 TEST_F(Endless, GigabyteLineOfARegularFile)
 {
     TempDir dir;
     writesparse(dir / "big.obj", off_t{2} << 30);
-    writesparse(dir / "small.obj", 2 * mib);
-    const std::string small = readfile(dir / "small.obj");
     for (bool standard : {false, true}) {
         SCOPED_TRACE(standard ? "-std" : "first character");
-        restart();
-        wavefront = standard;
-        LineCounts n = countpass(small.data(), small.size());
-        ASSERT_TRUE(allocstore(n.verts, n.faces));
-        parselines(small.data(), small.size());
-        const uint64_t whole = digest();
-        freestore();
-        ASSERT_GE(verts, 0);
-
         Ended e = loadlimited(dir / "big.obj", standard, 256 * mib);
-        EXPECT_EQ(e.code, loadcode(Load::done));
-        EXPECT_EQ(e.sum, whole);
-        EXPECT_LE(e.peakkib, 32 * 1024);
+        EXPECT_EQ(e.code, loadcode(Load::linetoolong));
+        EXPECT_LE(e.peakkib, 96 * 1024);
         RecordProperty(std::string("2 GiB line") + (standard ? " -std" : "") + " peak KiB", std::to_string(e.peakkib));
     }
 }

@@ -51,7 +51,7 @@ Pieces readpieces(const std::string& path, size_t bytes)
     return readpieces(path, bytes, [] {});
 }
 
-size_t longestline(const std::string& text)
+size_t longestlinein(const std::string& text)
 {
     size_t longest = 0;
     for (size_t at = 0; at < text.size();) {
@@ -104,7 +104,7 @@ TEST(LineChunks, EveryByteOnceInWholeLines)
             SCOPED_TRACE(std::string(c.name) + ", buffer " + std::to_string(bytes));
             Pieces p = readpieces(dir / "in.obj", bytes);
             expectwholelines(p, c.text);
-            EXPECT_LE(p.cap, std::max(bytes, 4 * longestline(c.text)));
+            EXPECT_LE(p.cap, std::max(bytes, 4 * longestlinein(c.text)));
         }
     }
 }
@@ -234,29 +234,27 @@ Joined readjoined(const std::string& path, size_t bytes, const ChunkRules& how)
     return j;
 }
 
-// The text with every line longer than `longline` shortened, its line end
-// kept: what the reader must hand out, whatever its buffer.
-std::string shortenedlines(const std::string& text, size_t longline, Rules rules)
+// The length of the first line longer than `longest` (its line end not
+// counted), and where it starts; npos when there is none.
+size_t firsttoolong(const std::string& text, size_t longest, Rules rules)
 {
     const char* ends = rules == Rules::standard ? "\r\n" : "\n";
-    std::string out;
     for (size_t at = 0; at < text.size();) {
         size_t end = std::min(text.find_first_of(ends, at), text.size());
-        std::string line = text.substr(at, end - at);
-        out += line.size() > longline ? shortline(line, rules) : line;
-        if (end < text.size())
-            out += text[end];
+        if (end - at > longest)
+            return at;
         at = end + 1;
     }
-    return out;
+    return std::string::npos;
 }
 
 }  // namespace
 
-// With a long line's length set low, random texts are handed out with each
-// long line shortened, the same whatever the buffer's size and however the
-// reads fall, and the buffer never grows past a long line and its end.
-TEST(LineChunks, LongLinesHandedOutShort)
+// With the longest line set low, random texts whose lines all fit are
+// handed out whole, whatever the buffer's size and however the reads fall;
+// a text with a longer line ends there, after some of the lines before it
+// and none after. The buffer never grows past the longest line and its end.
+TEST(LineChunks, LongestLine)
 {
     std::mt19937_64 gen(29);
     const std::string alphabet = "vf# 0123456789.-e\t<>object\r\n\n\n"s;
@@ -270,15 +268,20 @@ TEST(LineChunks, LongLinesHandedOutShort)
         TempDir dir;
         writetext(dir / "in.obj", text);
         for (Rules rules : {Rules::firstchar, Rules::standard}) {
-            const size_t longline = 1 + gen() % 60;
-            const ChunkRules how = {rules, longline};
-            const std::string want = shortenedlines(text, longline, rules);
+            const size_t longest = 1 + gen() % 60;
+            const size_t cut = firsttoolong(text, longest, rules);
             for (size_t bytes : {size_t(1), size_t(5), size_t(64), size_t(1000)}) {
-                Joined j = readjoined(dir / "in.obj", bytes, how);
-                EXPECT_EQ(j.last, Chunk::end);
+                Joined j = readjoined(dir / "in.obj", bytes, {rules, longest});
                 EXPECT_TRUE(j.wholelines);
-                EXPECT_TRUE(j.text == want) << "buffer " << bytes << ", long from " << longline;
-                EXPECT_LE(j.cap, std::max(bytes, longline + 1));
+                EXPECT_LE(j.cap, std::max(bytes, longest + 1));
+                if (cut == std::string::npos) {
+                    EXPECT_EQ(j.last, Chunk::end);
+                    EXPECT_TRUE(j.text == text) << "buffer " << bytes << ", longest " << longest;
+                } else {
+                    EXPECT_EQ(j.last, Chunk::linetoolong);
+                    EXPECT_LE(j.text.size(), cut);
+                    EXPECT_TRUE(text.compare(0, j.text.size(), j.text) == 0) << "buffer " << bytes;
+                }
             }
         }
     }
@@ -316,17 +319,18 @@ TEST(LineChunks, ByteOrderMarkAtTheStart)
     }
 }
 
-// Past its limit a pass ends, on a file or on an endless device, and the
-// endless line of /dev/zero never grows the buffer.
+// Past its limit a pass ends, on a file or on an endless device; the
+// endless line of /dev/zero ends at the longest line, the buffer no larger.
 TEST(LineChunks, ReadLimit)
 {
     TempDir dir;
     writetext(dir / "in.obj", "v 1 2 3\nv 4 5 6\n");
-    EXPECT_EQ(readjoined(dir / "in.obj", 4, {Rules::firstchar, longlinebytes, 16}).last, Chunk::end);
-    EXPECT_EQ(readjoined(dir / "in.obj", 4, {Rules::firstchar, longlinebytes, 15}).last, Chunk::toolong);
+    EXPECT_EQ(readjoined(dir / "in.obj", 4, {Rules::firstchar, longestline, 16}).last, Chunk::end);
+    EXPECT_EQ(readjoined(dir / "in.obj", 4, {Rules::firstchar, longestline, 15}).last, Chunk::toolong);
     for (Rules rules : {Rules::firstchar, Rules::standard}) {
-        Joined j = readjoined("/dev/zero", chunkbytes, {rules, longlinebytes, uint64_t{64} << 20});
-        EXPECT_EQ(j.last, Chunk::toolong);
-        EXPECT_LE(j.cap, longlinebytes + 1);
+        Joined j = readjoined("/dev/zero", chunkbytes, {rules, size_t{1} << 20, uint64_t{64} << 20});
+        EXPECT_EQ(j.last, Chunk::linetoolong);
+        EXPECT_LE(j.cap, (size_t{1} << 20) + 1);
+        EXPECT_EQ(readjoined("/dev/zero", chunkbytes, {rules, longestline, uint64_t{1} << 20}).last, Chunk::toolong);
     }
 }

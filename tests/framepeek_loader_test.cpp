@@ -256,13 +256,14 @@ Loaded loadpiped(const std::string& text)
     return {result, testing::internal::GetCapturedStdout()};
 }
 
-// Lines longer than the reader holds, of every kind, between ordinary ones:
+// Lines of megabytes, longer than the reader's first buffer, of every kind,
+// between ordinary ones:
 // numbers whose deciding digits lie far out, fields far into their line, a
 // marker with text after it, a -std face of many corners, a line of NUL
 // bytes.
 std::string longlines()
 {
-    const size_t big = longlinebytes + 1000;
+    const size_t big = (size_t{2} << 20) + 1000;
     std::string corners;
     for (int i = 0; corners.size() < big; ++i)
         corners.append(" ").append(std::to_string(1 + i % 4)).append("/1");
@@ -287,8 +288,8 @@ std::string longlines()
 
 }  // namespace
 
-// Every line longer than the reader holds loads as it reads in the text
-// held whole, by both rules, from a file and from a pipe, trace and all.
+// Every line longer than the reader's first buffer loads as it reads in the
+// text held whole, by both rules, from a file and from a pipe, trace and all.
 TEST_F(Loader, LongLinesAsTheTextHeldWhole)
 {
     const std::string text = longlines();

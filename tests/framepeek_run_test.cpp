@@ -152,7 +152,8 @@ TEST(Run, ReadErrorAfterOpening)
     EXPECT_EQ(r.out, "");
 }
 
-// An input without end is read up to its bound and no further: the run
+// An input without end is read up to its bound and no further (/dev/zero,
+// one endless line, to the longest line): the run
 // ends with one line and writes nothing, not even beside the device. (Its
 // memory under a limit is the loader tests' concern; the sanitizers' own
 // reservations would not fit under one here.)
@@ -163,18 +164,81 @@ TEST(Run, EndlessInput)
     const bool stray = exists("/dev/.ppm");
     RunLimits limits;
 #if !defined(__SANITIZE_ADDRESS__)
-    // Within half the bound: what is kept of the input does not grow with
-    // it. (The sanitizer's shadow memory needs more address space than any
-    // limit would leave, so its builds check the run's ending alone.)
+    // What is kept of the input does not grow with it. (The sanitizer's
+    // shadow memory needs more address space than any limit would leave, so
+    // its builds check the run's ending alone.)
     limits.memory = 512ll << 20;
 #endif
     RunResult r = run(viewer, {"-f", "/dev/zero", "-o", "picture.ppm"}, dir.path, limits);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Error : Cannot read more than 1 GiB of /dev/zero\n");
+    EXPECT_EQ(r.err, "Error : Cannot read a line of more than 64 MiB in /dev/zero\n");
     EXPECT_EQ(r.out, "/dev/zero : Rotate Z 45 X 33 Y 0 Type 1\n");
     EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"picture.ppm"});
     EXPECT_EQ(readfile(dir / "picture.ppm"), "the old picture");
     EXPECT_EQ(exists("/dev/.ppm"), stray);
+}
+
+namespace {
+
+constexpr off_t longest = off_t{64} << 20;
+
+// A triangle with a comment line of `length` bytes between its vertices
+// and its face: "#" and NUL bytes, a hole that takes no room on the disk.
+void writewithline(const std::string& path, off_t length)
+{
+    const std::string head = "v 0 0 0\nv 50 0 0\nv 0 50 0\n#", tail = "\nf 1 2 3\n";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(head.data(), 1, head.size(), f), head.size());
+    ASSERT_EQ(fseeko(f, length - 1, SEEK_CUR), 0);
+    ASSERT_EQ(std::fwrite(tail.data(), 1, tail.size(), f), tail.size());
+    ASSERT_EQ(std::fclose(f), 0);
+}
+
+}  // namespace
+
+// A line of up to 64 MiB is read as any other; one byte more ends the run
+// with one line, nothing written, by both rules, from a file and from a
+// pipe.
+TEST(Run, LongestLine)
+{
+    struct Case {
+        const char* name;
+        off_t length;
+        bool piped;
+    };
+    const Case cases[] = {
+        {"just under", longest - 1, false},
+        {"at the bound", longest, false},
+        {"over", longest + 1, false},
+        {"at the bound, piped", longest, true},
+        {"over, piped", longest + 1, true},
+    };
+    for (const Case& c : cases) {
+        for (bool standard : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (standard ? ", -std" : ""));
+            TempDir dir;
+            writewithline(dir / "long.obj", c.length);
+            std::vector<std::string> args = {"-f", c.piped ? "/dev/stdin" : "long.obj", "-q", "-o", "long.ppm", "-nocopy"};
+            if (standard)
+                args.push_back("-std");
+            const std::string command = c.piped ? "cat long.obj | '" + viewer + "'" : "'" + viewer + "'";
+            std::string line;
+            for (const std::string& a : args)
+                line += " '" + a + "'";
+            RunResult r = run("/bin/sh", {"-c", command + line}, dir.path);
+            if (c.length <= longest) {
+                EXPECT_EQ(r.status, 0);
+                EXPECT_EQ(r.err, "");
+                EXPECT_EQ(readfile(dir / "long.ppm").size(), 1440015u);
+            } else {
+                const std::string name = c.piped ? "/dev/stdin" : "long.obj";
+                EXPECT_EQ(r.status, 1);
+                EXPECT_EQ(r.err, "Error : Cannot read a line of more than 64 MiB in " + name + "\n");
+                EXPECT_FALSE(exists(dir / "long.ppm"));
+            }
+        }
+    }
 }
 
 TEST(Run, ImageNameTakenByAFolder)

@@ -593,7 +593,7 @@ TEST_F(StdLoad, DefaultReadingKeepsEveryFace)
 TEST_F(StdLoad, ByteOrderMark)
 {
     const std::string mark = "\xEF\xBB\xBF";
-    const std::string longnumber = "v 1 2 3." + std::string(longlinebytes, '0') + "1\n";
+    const std::string longnumber = "v 1 2 3." + std::string(size_t{2} << 20, '0') + "1\n";
     struct Case {
         const char* name;
         bool standard;
