@@ -1,5 +1,7 @@
 #include "scene.h"
 
+#include "markers.h"
+
 #include "copyfile.h"
 #include "faceedges.h"
 #include "mesh.h"
@@ -140,21 +142,9 @@ void drawgrid()
     }
 }
 
-// Neighbouring vertices often lie within a pixel of each other. A marker
-// whose four sides set the same runs as the marker just drawn would set the
-// same bytes to the same blue, with nothing drawn in between, so it is left
-// out.
 void drawmarkers()
 {
-    const Colour& blue = *findcolour("blue");
-    Outline drawn{};
-    for (int l = 0; l < verts; ++l) {
-        Outline marker = rectoutline(vert[l].x - 1, vert[l].y - 1, 2, 2);
-        if (l > 0 && marker == drawn)
-            continue;
-        drawoutline(marker, blue);
-        drawn = marker;
-    }
+    drawvertexmarkers(vert, verts, *findcolour("blue"));
 }
 
 // In file order, so later faces cover earlier ones. A face naming a vertex
