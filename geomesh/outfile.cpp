@@ -59,11 +59,27 @@ bool guarded(const char* path)
     return true;
 }
 
+// A symbolic link is replaced only where what it names is a regular file or
+// nothing (no such file, a loop of links): one that names a device (root's
+// /dev/stdout), a named pipe, a socket or a folder is refused like the
+// thing itself, and so is one whose end cannot be looked at, as a write
+// through it would be.
+bool linkmaybereplaced(const char* path)
+{
+    struct stat st;
+    if (::stat(path, &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR || errno == ELOOP;
+    if (S_ISREG(st.st_mode))
+        return true;
+    errno = EPERM;
+    return false;
+}
+
 // Refuses what a shell redirection would refuse, and notes the mode and
 // owner the new file is to take. Only the last part of the name is looked
 // at without following it: a symbolic link there is replaced, not written
-// through, so neither its target's permission nor its mode counts. A name
-// that cannot be looked at is left for the open to refuse.
+// through, so neither its target's permission nor its mode counts, only
+// its kind. A name that cannot be looked at is left for the open to refuse.
 bool mayreplace(OutFile& out)
 {
     struct stat st;
@@ -74,7 +90,7 @@ bool mayreplace(OutFile& out)
         return false;
     }
     if (S_ISLNK(st.st_mode))
-        return true;
+        return linkmaybereplaced(out.path);
     if (!S_ISREG(st.st_mode)) {
         errno = EPERM;
         return false;

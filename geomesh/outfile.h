@@ -21,13 +21,19 @@
 //   its owner and group, else its group alone, else neither; a target that
 //   did not exist, or was a symbolic link, gets the mode of a plainly
 //   created file (0666 less the umask);
-// - a symbolic link of the target's name is replaced, never followed, and a
-//   hard link to the old file keeps the old contents (the rename only moves
-//   names);
+// - a symbolic link of the target's name is replaced, never followed, when
+//   it names a regular file or nothing (a dangling link, a loop of links);
+//   a hard link to the old file keeps the old contents (the rename only
+//   moves names);
 // - a target that is neither a regular file nor a symbolic link (a device
 //   such as /dev/null, a named pipe, a socket, a folder) is refused at
 //   outopen with EPERM: a rename would put a plain file in its place, which
-//   for root means a system's /dev/null gone;
+//   for root means a system's /dev/null gone. So is a symbolic link that
+//   names one of those, through any number of links (root's /dev/stdout,
+//   a link to /proc/self/fd/1): a write through it would reach the thing,
+//   not make a file. A link whose end cannot be looked at (a folder on
+//   the way that the user may not search) is refused with the errno of
+//   that look (EACCES);
 // - a writable file in a folder the user may not write is refused: the new
 //   file has to be made in that folder.
 //

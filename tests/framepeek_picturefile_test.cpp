@@ -264,6 +264,8 @@ TEST(PictureFile, PictureThatCannotBeWritten)
         {"a PNG in a folder that is not there", {"-o", "none/gear.png"}, -1, "Error : Cannot write none/gear.png\n"},
         {"a PPM in a folder that is not there", {"-o", "none/gear.ppm"}, -1, "Error : Cannot write none/gear.ppm\n"},
         {"a PNG named like a folder", {"-o", "folder.png"}, -1, "Error : Cannot write folder.png\n"},
+        {"a PNG named like a link to a folder", {"-o", "tofolder.png"}, -1, "Error : Cannot write tofolder.png\n"},
+        {"a PPM named like a link to /dev/null", {"-o", "null.ppm"}, -1, "Error : Cannot write null.ppm\n"},
         {"a PNG on a full disk", {"-o", "out.png"}, 1000, "Error : Cannot write out.png\n"},
         {"a reduced PNG on a full disk", {"-o", "out.png", "-size", "256"}, 1000, "Error : Cannot write out.png\n"},
         {"a reduced PPM on a full disk", {"-o", "out.ppm", "-size", "256"}, 1000, "Error : Cannot write out.ppm\n"},
@@ -273,6 +275,8 @@ TEST(PictureFile, PictureThatCannotBeWritten)
         TempDir dir;
         makegear(dir);
         ASSERT_EQ(mkdir((dir / "folder.png").c_str(), 0755), 0);
+        ASSERT_EQ(symlink("folder.png", (dir / "tofolder.png").c_str()), 0);
+        ASSERT_EQ(symlink("/dev/null", (dir / "null.ppm").c_str()), 0);
         writetext(dir / "out.png", "the old PNG");
         writetext(dir / "out.ppm", "the old PPM");
         const auto before = tree(dir.path);

@@ -1,8 +1,10 @@
 // What replacing a file keeps and what it refuses, on both routes (the
 // unnamed file, and the named temporary that outfilenamedonly forces): the
 // old file's mode and, where the writer may, its owner; a write-protected
-// file, a read-only folder and the kept file refused; symbolic links
-// replaced, not followed; hard links left with the old contents; names up
+// file, a read-only folder and the kept file refused; symbolic links to a
+// file or to nothing replaced, not followed, and links to a device, a pipe,
+// a socket or a folder refused like the thing; hard links left with the old
+// contents; names up
 // to the longest the file system takes; a file in the way of the first
 // temporary name.
 //
@@ -22,12 +24,15 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <climits>
 #include <grp.h>
 #include <map>
 #include <set>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/socket.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -217,6 +222,27 @@ std::vector<Case> replacementcases()
              }},
         {.name = "symbolic link to nothing replaced, not followed",
          .setup = [](Folder& f) { f.symlink("target.obj", "aimed.obj"); }},
+        {.name = "symbolic link to a link to a file replaced, not followed",
+         .setup =
+             [](Folder& f) {
+                 f.file("aimed.obj", oldtext, 0644);
+                 f.symlink("middle.obj", "aimed.obj");
+                 f.symlink("target.obj", "middle.obj");
+             }},
+        {.name = "a loop of symbolic links replaced",
+         .setup =
+             [](Folder& f) {
+                 f.symlink("middle.obj", "target.obj");
+                 f.symlink("target.obj", "middle.obj");
+             }},
+        {.name = "symbolic link through a folder the writer may not search refused",
+         .setup =
+             [](Folder& f) {
+                 ASSERT_EQ(mkdir((f / "../closed").c_str(), 0), 0);
+                 f.symlink("target.obj", "../closed/aimed.obj");
+             },
+         .refused = Refused::atopen,
+         .error = EACCES},
         {.name = "hard link keeps the old contents",
          .setup =
              [](Folder& f) {
@@ -505,22 +531,78 @@ TEST_F(Replacement, RootReplacesWriteProtectedAndKeepsOwners)
     runcases(true);
 }
 
+// What stands at the target's name: the thing itself, or a symbolic link
+// to it, or a link to such a link.
+struct Special {
+    const char* name;
+    mode_t type;
+    dev_t device;
+    int links;  // symbolic links from the target's name to the thing
+};
+
+// A socket's name stays after its descriptor is closed.
+int makesocket(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return -1;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    const int bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    close(fd);
+    return bound;
+}
+
+int makething(const std::string& path, const Special& s)
+{
+    if (s.type == S_IFDIR)
+        return mkdir(path.c_str(), 0755);
+    if (s.type == S_IFSOCK)
+        return makesocket(path);
+    return mknod(path.c_str(), s.type | 0666, s.device);
+}
+
+// The names the case made, each with the kind of file it is and the link's
+// text or the device's number.
+std::map<std::string, std::string> describe(const std::string& dir)
+{
+    std::map<std::string, std::string> found;
+    for (const std::string& name : listdir(dir)) {
+        struct stat st;
+        const std::string path = dir + "/" + name;
+        if (lstat(path.c_str(), &st) != 0)
+            continue;
+        std::string what = std::to_string(st.st_mode & S_IFMT) + " " + std::to_string(st.st_rdev);
+        char to[PATH_MAX];
+        const ssize_t len = readlink(path.c_str(), to, sizeof to);
+        if (len > 0)
+            what += " -> " + std::string(to, static_cast<size_t>(len));
+        found[name] = what;
+    }
+    return found;
+}
+
 // A target that is neither a regular file nor a symbolic link is refused
 // before anything is made, on both routes: a rename would put a plain file
 // in the place of a named pipe or a device, and root's -o /dev/null would
-// leave the system without one. Run in-process: the refusal does not depend
-// on the user, and only root may make a device node (then /dev/null's own).
+// leave the system without one. A symbolic link to one of those, directly
+// or through another link, is refused the same way: root's -o /dev/stdout
+// would otherwise leave a plain file where the system's link was. Run
+// in-process: the refusal does not depend on the user, and only root may
+// make a device node (then /dev/null's own).
 TEST(ReplacementOfSpecialFiles, RefusedAndLeftAsTheyWere)
 {
-    struct Special {
-        const char* name;
-        mode_t type;
-        dev_t device;
-    };
     const Special specials[] = {
-        {"a named pipe", S_IFIFO, 0},
-        {"a folder", S_IFDIR, 0},
-        {"a character device like /dev/null", S_IFCHR, makedev(1, 3)},
+        {"a named pipe", S_IFIFO, 0, 0},
+        {"a folder", S_IFDIR, 0, 0},
+        {"a character device like /dev/null", S_IFCHR, makedev(1, 3), 0},
+        {"a socket", S_IFSOCK, 0, 0},
+        {"a link to a character device", S_IFCHR, makedev(1, 3), 1},
+        {"a link to a named pipe", S_IFIFO, 0, 1},
+        {"a link to a socket", S_IFSOCK, 0, 1},
+        {"a link to a folder", S_IFDIR, 0, 1},
+        {"a link to a link to a character device", S_IFCHR, makedev(1, 3), 2},
     };
     for (const Route& route : routes) {
         for (const Special& s : specials) {
@@ -529,9 +611,14 @@ TEST(ReplacementOfSpecialFiles, RefusedAndLeftAsTheyWere)
                 continue;  // only root makes device nodes
             TempDir dir;
             const std::string target = dir / "picture.ppm";
-            const int made = s.type == S_IFDIR ? mkdir(target.c_str(), 0755)
-                                               : mknod(target.c_str(), s.type | 0666, s.device);
-            ASSERT_EQ(made, 0) << std::strerror(errno);
+            const std::string thing = s.links == 0 ? target : dir / "thing";
+            ASSERT_EQ(makething(thing, s), 0) << std::strerror(errno);
+            for (int link = s.links; link > 0; --link) {
+                const std::string from = link == 1 ? target : dir / ("link" + std::to_string(link));
+                const std::string to = link == s.links ? "thing" : "link" + std::to_string(link + 1);
+                ASSERT_EQ(symlink(to.c_str(), from.c_str()), 0) << std::strerror(errno);
+            }
+            const std::map<std::string, std::string> before = describe(dir.path);
             outfilenamedonly = route.namedonly;
             OutFile out;
             errno = 0;
@@ -540,10 +627,10 @@ TEST(ReplacementOfSpecialFiles, RefusedAndLeftAsTheyWere)
             EXPECT_FALSE(writefile(target, "P6\n", 3));
             outfilenamedonly = false;
             struct stat st;
-            ASSERT_EQ(lstat(target.c_str(), &st), 0);
+            ASSERT_EQ(stat(thing.c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & S_IFMT, s.type);
             EXPECT_EQ(st.st_rdev, s.device);
-            EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"picture.ppm"});
+            EXPECT_EQ(describe(dir.path), before);
         }
     }
 }

@@ -16,16 +16,49 @@ const std::vector<std::string> biggear = {"gear", "-w", "40", "-d", "40", "-h", 
 
 }  // namespace
 
-TEST(Output, FolderStandingWhereTheFileGoes)
+// What stands where the file goes is no file, nor a link to one: it stays
+// as it was, and the run fails. A link is followed only to see what it
+// names; one to a device, a named pipe or a folder is refused like the
+// thing itself, on either format.
+TEST(Output, NoFileStandingWhereTheFileGoes)
 {
-    TempDir dir;
-    ASSERT_EQ(mkdir((dir / "gear.obj").c_str(), 0755), 0);
-    RunResult r = run(solidforge, {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2"}, dir.path);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "120 points 240 faces 40,40,10, lead 1\n");
-    EXPECT_EQ(r.err, "Error : Cannot write gear.obj\n");
-    EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"gear.obj"});
-    EXPECT_TRUE(listdir(dir / "gear.obj").empty());
+    struct Case {
+        const char* name;
+        std::string output;  // the name the run writes, with -o unless gear.obj
+        std::string link;    // what the output's name is a symbolic link to, if one
+    };
+    const Case cases[] = {
+        {"a folder", "gear.obj", ""},
+        {"a link to a folder", "gear.obj", "folder"},
+        {"a link to /dev/null", "gear.obj", "/dev/null"},
+        {"a link to a named pipe", "gear.obj", "pipe"},
+        {"an STL file's name a link to a link to /dev/null", "g.stl", "null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ASSERT_EQ(mkdir((dir / "folder").c_str(), 0755), 0);
+        ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+        ASSERT_EQ(symlink("/dev/null", (dir / "null").c_str()), 0);
+        const int made = c.link.empty() ? mkdir((dir / c.output).c_str(), 0755)
+                                        : symlink(c.link.c_str(), (dir / c.output).c_str());
+        ASSERT_EQ(made, 0);
+        std::vector<std::string> args = {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2"};
+        if (c.output != "gear.obj")
+            args.insert(args.end(), {"-o", c.output});
+        const std::vector<std::string> before = listdir(dir.path);
+        RunResult r = run(solidforge, args, dir.path);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "120 points 240 faces 40,40,10, lead 1\n");
+        EXPECT_EQ(r.err, "Error : Cannot write " + c.output + "\n");
+        EXPECT_EQ(listdir(dir.path), before);
+        struct stat st;
+        ASSERT_EQ(lstat((dir / c.output).c_str(), &st), 0);
+        EXPECT_EQ(S_ISLNK(st.st_mode), !c.link.empty());
+        EXPECT_TRUE(listdir(dir / "folder").empty());
+        ASSERT_EQ(lstat((dir / "pipe").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
 }
 
 // The new file keeps the old one's private mode.
