@@ -1,17 +1,23 @@
 #include "driver.h"
 
+#include "copyfile.h"
 #include "linechunks.h"
 #include "loader.h"
+#include "pngfile.h"
 #include "scene.h"
 #include "runend.h"
 #include "settings.h"
 #include "shrink.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
 
 namespace framepeek {
 
@@ -97,15 +103,73 @@ void usage(const char* invocation)
     std::cerr << "-v : Verbose output\n-q Quiet output" << std::endl;
 }
 
+char lowercase(char ch)
+{
+    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+// Whether `path` ends in `ending` (written in small letters) in any letter
+// case.
+bool endsin(std::string_view path, std::string_view ending)
+{
+    return path.size() >= ending.size() &&
+           std::equal(ending.begin(), ending.end(), path.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                      [](char want, char got) { return lowercase(got) == want; });
+}
+
+// A name -o may give the picture: one that says its format.
+bool picturefilename(std::string_view path)
+{
+    return pngname(path) || endsin(path, ".ppm");
+}
+
+// A path's folder ("." for a bare name, "/" at the root) and its last part.
+struct PathParts {
+    std::string folder;
+    std::string last;
+};
+
+PathParts splitpath(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Whether two paths name one entry of one folder: the same last part in
+// the same folder (device and inode, however each path reaches it). A
+// folder that cannot be looked at is taken for none: a file cannot be
+// written there either.
+bool sameentry(const std::string& a, const std::string& b)
+{
+    const PathParts first = splitpath(a);
+    const PathParts second = splitpath(b);
+    struct stat one, other;
+    return first.last == second.last && ::stat(first.folder.c_str(), &one) == 0 &&
+           ::stat(second.folder.c_str(), &other) == 0 && one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// The copy is written before the picture: a picture of the copy's name
+// would replace the copy just written, so such a run writes neither.
+bool picturenamesthecopy()
+{
+    return !filename.empty() && !nocopy && sameentry(picturename(), copyname(filename));
+}
+
 // The values that the scan takes as they stand but that a run cannot use:
 // the error line for the first of them, or "" when all can be used.
 std::string refusedvalue()
 {
     if (picturepath && picturepath->empty())
         return "Error : -o needs a file name";
+    if (picturepath && !picturefilename(*picturepath))
+        return "Error : -o must name a .png or .ppm file, not \"" + shownvalue(*picturepath) + "\"";
     if (picturesize && readsize(*picturesize) < smallestsize)
         return "Error : Size must be a whole number from " + std::to_string(smallestsize) + " up, not \"" +
-               *picturesize + "\"";
+               shownvalue(*picturesize) + "\"";
+    if (picturenamesthecopy())
+        return "Error : Cannot write " + shownvalue(picturename());
     return "";
 }
 
@@ -135,12 +199,12 @@ int steps(int argc, char** argv)
     case Load::nomemory:
         return outofmemory();
     case Load::toolong:
-        return fail("Error : Cannot read more than 1 GiB of " + filename);
+        return fail("Error : Cannot read more than 1 GiB of " + shownvalue(filename));
     case Load::linetoolong:
         static_assert(longestline == size_t{64} << 20, "the message names the bound");
-        return fail("Error : Cannot read a line of more than 64 MiB in " + filename);
+        return fail("Error : Cannot read a line of more than 64 MiB in " + shownvalue(filename));
     case Load::unreadable:
-        status = fail("Error : Cannot read " + filename);
+        status = fail("Error : Cannot read " + shownvalue(filename));
         read = false;
         break;
     case Load::done:
@@ -150,10 +214,10 @@ int steps(int argc, char** argv)
     case Scene::nomemory:
         return outofmemory();
     case Scene::nowrite:
-        status = fail("Error : Cannot write " + picturename());
+        status = fail("Error : Cannot write " + shownvalue(picturename()));
         break;
     case Scene::noencode:
-        status = fail("Error : Cannot encode " + picturename());
+        status = fail("Error : Cannot encode " + shownvalue(picturename()));
         break;
     case Scene::done:
         break;

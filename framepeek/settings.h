@@ -18,7 +18,8 @@ extern bool quiet;                              // false   -q       no status li
 extern bool fit;                                // false   -fit     centre and scale the model to a box diagonal of 180 units before the turn
 extern bool wavefront;                          // false   -std     read the file by the ordinary Wavefront rules (see wavefront.h)
 extern std::optional<std::string> picturepath;  // none  -o      the picture's file: PNG when it ends in .png in any
-                                                //               letter case, else PPM; none: named after the input
+                                                //               letter case, PPM in .ppm, any other refused before
+                                                //               the load; none: named after the input
 extern bool nocopy;                             // false -nocopy no copy object file
 extern std::optional<std::string> picturesize;  // none  -size   the picture reduced to fit N x N pixels (shrink.h),
                                                 //               the value as given; checked before the load

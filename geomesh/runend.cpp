@@ -1,5 +1,6 @@
 #include "runend.h"
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <new>
@@ -18,7 +19,49 @@ void ignoreunlesshandled(int sig)
     sigaction(sig, &ignored, nullptr);
 }
 
+bool controlcharacter(unsigned char byte)
+{
+    return byte < 0x20 || byte == 0x7f;
+}
+
+// One byte of a value that is being escaped.
+void appendescaped(std::string& shown, unsigned char byte)
+{
+    static constexpr char hexdigits[] = "0123456789abcdef";
+    switch (byte) {
+    case '\\':
+        shown += "\\\\";
+        return;
+    case '\t':
+        shown += "\\t";
+        return;
+    case '\n':
+        shown += "\\n";
+        return;
+    case '\r':
+        shown += "\\r";
+        return;
+    }
+    if (!controlcharacter(byte)) {
+        shown += static_cast<char>(byte);
+        return;
+    }
+    shown += "\\x";
+    shown += hexdigits[byte >> 4];
+    shown += hexdigits[byte & 0xf];
+}
+
 }  // namespace
+
+std::string shownvalue(std::string_view value)
+{
+    if (std::none_of(value.begin(), value.end(), [](char ch) { return controlcharacter(static_cast<unsigned char>(ch)); }))
+        return std::string(value);
+    std::string shown;
+    for (const char ch : value)
+        appendescaped(shown, static_cast<unsigned char>(ch));
+    return shown;
+}
 
 int fail(std::string_view message)
 {
@@ -41,7 +84,7 @@ bool reportwrite(Written w, std::string_view failed, const std::string& name)
     case Written::failed:
         break;
     }
-    std::cerr << failed << name << std::endl;
+    std::cerr << failed << shownvalue(name) << std::endl;
     return false;
 }
 

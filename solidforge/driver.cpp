@@ -8,11 +8,14 @@
 #include "stagetimes.h"
 #include "stlfile.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace solidforge {
 
@@ -122,9 +125,34 @@ const char* validate()
         return "Error : Check Facets, Teeth";
     if (!uppers && !lowers)
         return "Error : Upper and lower surfaces both disabled";
-    if (outpath && outpath->empty())
-        return "Error : Empty output path";
     return nullptr;
+}
+
+char lowercase(char ch)
+{
+    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+// Whether `path` ends in `ending` (written in small letters) in any letter
+// case.
+bool endsin(std::string_view path, std::string_view ending)
+{
+    return path.size() >= ending.size() &&
+           std::equal(ending.begin(), ending.end(), path.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                      [](char want, char got) { return lowercase(got) == want; });
+}
+
+// The error line for a path of -o that names no file of a format the run
+// writes, or "" when there is no -o or its path says its format.
+std::string refusedpath()
+{
+    if (!outpath)
+        return "";
+    if (outpath->empty())
+        return "Error : Empty output path";
+    if (!endsin(*outpath, ".obj") && !stlname(*outpath))
+        return "Error : -o must name a .obj or .stl file, not \"" + shownvalue(*outpath) + "\"";
+    return "";
 }
 
 struct Shape {
@@ -151,6 +179,8 @@ int steps(int argc, char** argv)
     filnam = outpath.value_or(shapename + ".obj");
     if (const char* message = validate())
         return fail(message);
+    if (const std::string refused = refusedpath(); !refused.empty())
+        return fail(refused);
     if (quiet && verbose)
         std::cerr << "Really? Ignoring conflict in quiet and verbose settings..." << std::endl;
     for (const Shape& shape : shapes) {
@@ -172,7 +202,7 @@ int steps(int argc, char** argv)
         stagestop("write");
         return reportwrite(saved, "Error : Cannot write ", filnam) ? 0 : 1;
     }
-    return fail("Error : Unknown shape " + shapename);
+    return fail("Error : Unknown shape " + shownvalue(shapename));
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ extern bool verbose;                        // false  -v   trace the tube and ge
 extern bool quiet;                          // false  -q   silences nothing; only meets -v in a warning
 extern std::optional<std::string> outpath;  // none  -o  the file written instead of
                                             //   <shape>.obj: binary STL when it ends in
-                                            //   .stl (any case), else an object file;
-                                            //   an empty path is refused
+                                            //   .stl (any case), an object file in .obj;
+                                            //   any other path is refused
 extern std::string filnam;                  // ""  the file written: outpath, else shape name + ".obj"
 
 // Puts every setting back to its initial value above and empties the mesh

@@ -99,17 +99,15 @@ TEST(PictureFile, WhereThePictureGoes)
         {"-o a PNG in capitals", {"-o", "GEAR.PNG"}, {"GEAR.PNG", "copygear.obj", "gear.obj"}, "GEAR.PNG", true},
         {"-o a PNG in mixed letters", {"-o", "gear.pNg"}, {"copygear.obj", "gear.obj", "gear.pNg"}, "gear.pNg", true},
         {"-o a name that is only the ending", {"-o", ".png"}, {".png", "copygear.obj", "gear.obj"}, ".png", true},
-        {"-o any other name is PPM", {"-o", "gear.jpg"}, {"copygear.obj", "gear.jpg", "gear.obj"}, "gear.jpg", false},
+        {"-o a PPM in capitals", {"-o", "GEAR.PPM"}, {"GEAR.PPM", "copygear.obj", "gear.obj"}, "GEAR.PPM", false},
+        {"-o a PPM in mixed letters", {"-o", "gear.pPm"}, {"copygear.obj", "gear.obj", "gear.pPm"}, "gear.pPm", false},
         {"-o .png not at the end", {"-o", "gear.png.ppm"}, {"copygear.obj", "gear.obj", "gear.png.ppm"}, "gear.png.ppm", false},
-        {"-o png without its dot", {"-o", "gearpng"}, {"copygear.obj", "gear.obj", "gearpng"}, "gearpng", false},
         {"-o the default name", {"-o", "gear.ppm"}, {"copygear.obj", "gear.obj", "gear.ppm"}, "gear.ppm", false},
         {"the later -o wins", {"-o", "a.ppm", "-o", "b.png"}, {"b.png", "copygear.obj", "gear.obj"}, "b.png", true},
+        {"a good -o after one of no format", {"-o", "gear.jpg", "-o", "b.png"}, {"b.png", "copygear.obj", "gear.obj"}, "b.png", true},
         {"-o last, without its value", {"-o"}, {"copygear.obj", "gear.obj", "gear.ppm"}, "gear.ppm", false},
         {"-nocopy", {"-nocopy"}, {"gear.obj", "gear.ppm"}, "gear.ppm", false},
         {"-nocopy with -o", {"-nocopy", "-o", "wire.png"}, {"gear.obj", "wire.png"}, "wire.png", true},
-        // Every argument is scanned, values too: the picture is named
-        // "-nocopy" and the option takes effect as well.
-        {"-o with a value that is an option", {"-o", "-nocopy"}, {"-nocopy", "gear.obj"}, "-nocopy", false},
         {"-size 800 keeps the frame", {"-size", "800"}, {"copygear.obj", "gear.obj", "gear.ppm"}, "gear.ppm", false},
         {"-size above 800", {"-size", "1000000", "-o", "big.png"}, {"big.png", "copygear.obj", "gear.obj"}, "big.png", true},
         {"-size past the range of an int", {"-size", "99999999999999999999"}, {"copygear.obj", "gear.obj", "gear.ppm"}, "gear.ppm", false},
@@ -213,6 +211,7 @@ TEST(PictureFile, RefusedValues)
     };
     const std::string size = "Error : Size must be a whole number from 16 up, not ";
     const std::string noname = "Error : -o needs a file name\n";
+    const std::string format = "Error : -o must name a .png or .ppm file, not ";
     const Case cases[] = {
         {"-size 0", {"-size", "0"}, size + "\"0\"\n"},
         {"-size 12", {"-size", "12"}, size + "\"12\"\n"},
@@ -231,6 +230,21 @@ TEST(PictureFile, RefusedValues)
         {"-o empty, quiet", {"-q", "-o", ""}, noname},
         {"-o empty after a name", {"-o", "out.png", "-o", ""}, noname},
         {"-o empty before a bad -size", {"-size", "12", "-o", ""}, noname},
+        {"-o of another format", {"-o", "gear.jpg"}, format + "\"gear.jpg\"\n"},
+        {"-o png without its dot", {"-o", "gearpng"}, format + "\"gearpng\"\n"},
+        {"-o without an ending", {"-o", "gear"}, format + "\"gear\"\n"},
+        {"-o the ending followed by a space", {"-o", "gear.png "}, format + "\"gear.png \"\n"},
+        {"-o the input's ending", {"-o", "gear.obj"}, format + "\"gear.obj\"\n"},
+        {"-o a folder's name", {"-o", "pics/"}, format + "\"pics/\"\n"},
+        {"-o ending .ppm before a folder", {"-o", "a.ppm/b"}, format + "\"a.ppm/b\"\n"},
+        // Every argument is scanned, values too, but the run stops first.
+        {"-o with a value that is an option", {"-o", "-nocopy"}, format + "\"-nocopy\"\n"},
+        {"-o of no format after a good one", {"-o", "out.png", "-o", "out.gif"}, format + "\"out.gif\"\n"},
+        {"-o of no format before a bad -size", {"-size", "12", "-o", "gear.jpg"}, format + "\"gear.jpg\"\n"},
+        {"-size with a line break", {"-size", "1\n2"}, size + "\"1\\n2\"\n"},
+        {"-size with a backslash alone", {"-size", "1\\n2"}, size + "\"1\\n2\"\n"},
+        {"-size with a terminal's escape", {"-size", "\x1b[2J"}, size + "\"\\x1b[2J\"\n"},
+        {"-o with a tab", {"-o", "a\tb.gif"}, format + "\"a\\tb.gif\"\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

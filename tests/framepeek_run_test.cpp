@@ -291,6 +291,93 @@ TEST(Run, OutputThatIsTheInput)
     }
 }
 
+// The copy is written before the picture, so a picture named as the copy
+// (the same entry of the same folder, however the path gets there) would
+// replace the copy just written: the run is refused before anything is
+// printed, read or written, and the old copy stays. Without a copy, or
+// under another name, the picture is written.
+TEST(Run, PictureThatIsTheCopy)
+{
+    struct Case {
+        const char* name;
+        std::string input;              // the name given to -f, a file of the gear's lines
+        std::vector<std::string> args;  // after -f input -q
+        std::string err;                // "": the run goes through
+        std::string picture;            // with no error, where the picture is
+    };
+    const Case cases[] = {
+        {"-o the copy's name", "m.ppm", {"-o", "copym.ppm"}, "Error : Cannot write copym.ppm\n", ""},
+        {"-o another path to it", "m.ppm", {"-o", "./copym.ppm"}, "Error : Cannot write ./copym.ppm\n", ""},
+        {"-o through a link to the folder", "m.ppm", {"-o", "sub/up/copym.ppm"}, "Error : Cannot write sub/up/copym.ppm\n", ""},
+        {"traced, still nothing printed", "m.ppm", {"-v", "-o", "copym.ppm"}, "Error : Cannot write copym.ppm\n", ""},
+        {"the input in a folder", "models/m.png", {"-o", "copymodels/m.png"}, "Error : Cannot write copymodels/m.png\n", ""},
+        {"the name escaped", "m\t.ppm", {"-o", "copym\t.ppm"}, "Error : Cannot write copym\\t.ppm\n", ""},
+        {"-nocopy: the name is free", "m.ppm", {"-nocopy", "-o", "copym.ppm"}, "", "copym.ppm"},
+        {"another letter case is another file", "m.ppm", {"-o", "copym.PPM"}, "", "copym.PPM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        makegear(dir);
+        for (const char* folder : {"models", "copymodels", "sub"})
+            ASSERT_EQ(mkdir((dir / folder).c_str(), 0755), 0);
+        ASSERT_EQ(symlink("..", (dir / "sub/up").c_str()), 0);
+        ASSERT_EQ(std::rename((dir / "gear.obj").c_str(), (dir / c.input).c_str()), 0);
+        const std::string input = readfile(dir / c.input);
+        const std::string copy = dir / ("copy" + c.input);
+        writetext(copy, "the old copy");
+        const std::vector<std::string> top = listdir(dir.path);
+        std::vector<std::string> args = {"-f", c.input, "-q"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult r = run(viewer, args, dir.path);
+        EXPECT_EQ(r.status, c.err.empty() ? 0 : 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(readfile(dir / c.input) == input);
+        const bool nocopy = c.args[0] == "-nocopy";
+        EXPECT_EQ(readfile(copy) == "the old copy", !c.err.empty());
+        if (c.err.empty()) {
+            EXPECT_EQ(readfile(dir / c.picture).substr(0, 15), "P6\n800 600\n255\n");
+            EXPECT_EQ(readfile(copy).substr(0, 2), nocopy ? "P6" : "v ");
+        } else {
+            EXPECT_EQ(listdir(dir.path), top);
+            EXPECT_EQ(listdir(dir / "copymodels").size(), c.input.find('/') == std::string::npos ? 0u : 1u);
+        }
+    }
+}
+
+// A name shown in an error or warning line keeps the line one line: its
+// control characters escaped (geomesh_shownvalue_test.cpp has the rules),
+// and a name without them as it stands, a backslash included. The status
+// line on standard output shows the name as given.
+TEST(Run, ErrorLinesShowNamesEscaped)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"an input that is not there", {"-f", "no\nsuch.obj", "-q"}, 1, "Error : Cannot read no\\nsuch.obj\n"},
+        {"a backslash alone", {"-f", "no\\nsuch.obj", "-q"}, 1, "Error : Cannot read no\\nsuch.obj\n"},
+        {"an endless line", {"-f", "ze\x1bro", "-q"}, 1, "Error : Cannot read a line of more than 64 MiB in ze\\x1bro\n"},
+        {"a picture that cannot be written", {"-f", "gear.obj", "-q", "-nocopy", "-o", "no\rne/g.ppm"}, 1, "Error : Cannot write no\\rne/g.ppm\n"},
+        {"a copy that cannot be written", {"-f", "mod\nels/gear.obj", "-q"}, 0, "Warning : Cannot write copymod\\nels/gear.obj\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        makegear(dir);
+        ASSERT_EQ(mkdir((dir / "mod\nels").c_str(), 0755), 0);
+        writetext(dir / "mod\nels/gear.obj", readfile(dir / "gear.obj"));
+        ASSERT_EQ(symlink("/dev/zero", (dir / "ze\x1bro").c_str()), 0);
+        RunResult r = run(viewer, c.args, dir.path);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 // A file-size limit stands in for a full disk: what stood there before
 // survives whole, and no temporary file is left behind.
 TEST(Run, FullDiskKeepsTheOldFiles)

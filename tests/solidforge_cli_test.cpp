@@ -56,16 +56,26 @@ TEST(Cli, UsageWithTheInvocationName)
     EXPECT_TRUE(listdir(dir.path).empty());
 }
 
-// Runs where no file may be written: the message, the status, no output.
-// Counts that only a non-zero tooth count lets through are refused in the
-// hostile table, which also keeps the previous file.
+// Runs where no file may be written: the message, the status, no output
+// but the summary line of a solid whose file cannot be written. Counts
+// that only a non-zero tooth count lets through are refused in the hostile
+// table, which also keeps the previous file. A value shown in an error
+// line has its control characters escaped (geomesh_shownvalue_test.cpp).
 TEST(Cli, RunsThatStopWithAnError)
 {
     struct Case {
         const char* name;
         std::vector<std::string> args;
-        const char* err;
+        std::string err;
+        std::string out = "";
     };
+    const std::vector<std::string> cylinder = {"cylinder", "-w", "20", "-d", "20", "-h", "30", "-fh", "4", "-fv", "1"};
+    auto with = [](std::vector<std::string> args, const std::vector<std::string>& more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const std::string format = "Error : -o must name a .obj or .stl file, not ";
+    const std::string noformat = format + "\"mygear\"\n";
     const Case cases[] = {
         {"no dimensions", {"sphere"}, "Error : Check dimensions\n"},
         {"no facets", {"sphere", "-w", "20", "-d", "20", "-h", "30"}, "Error : Check Facets, Teeth\n"},
@@ -84,13 +94,30 @@ TEST(Cli, RunsThatStopWithAnError)
         {"shape in capitals", {"Sphere", "-w", "20", "-d", "20", "-h", "30", "-fh", "8", "-fv", "4"}, "Error : Unknown shape Sphere\n"},
         {"flag as shape name", {"-w", "20", "sphere", "-w", "20", "-d", "20", "-h", "30", "-fh", "8", "-fv", "4"}, "Error : Unknown shape -w\n"},
         {"warning before unknown shape", {"torus", "-w", "20", "-d", "20", "-h", "30", "-fh", "8", "-fv", "4", "-q", "-v"}, "Really? Ignoring conflict in quiet and verbose settings...\nError : Unknown shape torus\n"},
+        {"unknown shape with a line break", {"cu\nbe", "-w", "20", "-d", "20", "-h", "30", "-fh", "8", "-fv", "4"}, "Error : Unknown shape cu\\nbe\n"},
+        {"unknown shape with a backslash alone", {"cu\\be", "-w", "20", "-d", "20", "-h", "30", "-fh", "8", "-fv", "4"}, "Error : Unknown shape cu\\be\n"},
+        {"-o without an ending", with(cylinder, {"-o", "mygear"}), noformat},
+        {"-o of another format", with(cylinder, {"-o", "c.ply"}), format + "\"c.ply\"\n"},
+        {"-o the ending without its dot", with(cylinder, {"-o", "cstl"}), format + "\"cstl\"\n"},
+        {"-o the ending alone, no dot", with(cylinder, {"-o", "stl"}), format + "\"stl\"\n"},
+        {"-o the ending cut short", with(cylinder, {"-o", "c.st"}), format + "\"c.st\"\n"},
+        {"-o the ending and more", with(cylinder, {"-o", "c.stlx"}), format + "\"c.stlx\"\n"},
+        {"-o the ending followed by a space", with(cylinder, {"-o", "c.stl "}), format + "\"c.stl \"\n"},
+        {"-o a folder's name", with(cylinder, {"-o", "part.obj/"}), format + "\"part.obj/\"\n"},
+        {"-o a value spelled like a flag", with(cylinder, {"-o", "-i"}), format + "\"-i\"\n"},
+        {"-o of no format after a good one", with(cylinder, {"-o", "c.stl", "-o", "mygear"}), noformat},
+        {"-o with a tab", with(cylinder, {"-o", "my\tgear"}), format + "\"my\\tgear\"\n"},
+        {"-o before the shape name", {"cube", "-w", "20", "-d", "20", "-h", "30", "-fh", "8", "-fv", "4", "-o", "mygear"}, noformat},
+        {"dimensions before -o", {"cylinder", "-w", "0", "-d", "20", "-h", "30", "-fh", "4", "-fv", "1", "-o", "mygear"}, "Error : Check dimensions\n"},
+        {"halves before -o", with(cylinder, {"-up", "-dn", "-o", "mygear"}), "Error : Upper and lower surfaces both disabled\n"},
+        {"a file that cannot be written, its name escaped", with(cylinder, {"-o", "no\x01ne/c.obj"}), "Error : Cannot write no\\x01ne/c.obj\n", "8 points 8 faces 20,20,30\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         RunResult r = run(solidforge, c.args, dir.path);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
         EXPECT_TRUE(listdir(dir.path).empty());
     }

@@ -240,7 +240,9 @@ TEST(Stl, EmptyMeshIsHeaderAndCountAlone)
 }
 
 // Which names give an STL file: those ending in .stl in any letter case.
-// The others give the object file a run without -o writes, byte for byte.
+// Those ending in .obj, in any letter case, give the object file a run
+// without -o writes, byte for byte; any other is refused (the command-line
+// tests).
 TEST(Stl, NamesThatGiveAnStlFile)
 {
     struct Case {
@@ -255,13 +257,10 @@ TEST(Stl, NamesThatGiveAnStlFile)
         {".stl", true},
         {"g.stl.stl", true},
         {"g.obj", false},
+        {"G.OBJ", false},
+        {"g.oBj", false},
+        {".obj", false},
         {"g.stl.obj", false},
-        {"g.stlx", false},
-        {"gstl", false},
-        {"g.st", false},
-        {"stl", false},
-        {"g.stl ", false},
-        {"g", false},
         {"part/gear.obj", false},
     };
     const std::string obj = madefile(demogear, "gear.obj");
@@ -280,8 +279,10 @@ TEST(Stl, NamesThatGiveAnStlFile)
     }
 }
 
-// -o is scanned like the other value flags: the last one wins, one standing
-// last is ignored, and its value is scanned as a flag too.
+// -o is scanned like the other value flags: the last one wins and one
+// standing last is ignored. (A value spelled like a flag, which is scanned
+// as that flag too, names no format and is refused: the command-line
+// tests.)
 TEST(Stl, OptionScannedLikeTheOthers)
 {
     struct Case {
@@ -294,7 +295,6 @@ TEST(Stl, OptionScannedLikeTheOthers)
         {"last -o wins", {"-o", "g.stl", "-o", "h.obj"}, "h.obj", demogear},
         {"last -o wins, an STL", {"-o", "h.obj", "-o", "g.stl"}, "g.stl", {}},
         {"-o standing last", {"-o"}, "gear.obj", demogear},
-        {"a value spelled like a flag", {"-o", "-i"}, "-i", with(demogear, {"-i"})},
     };
     const std::string stl = madefile(with(demogear, {"-o", "g.stl"}), "g.stl");
     for (const Case& c : cases) {
