@@ -1,11 +1,177 @@
 #include "upright.h"
 
+#include <cmath>
+
 namespace framepeek {
 
-void uprightall(Vertex* v, int n)
+namespace {
+
+// A plate is at least this many times as wide along each other axis as it
+// is thick; a stand's lowest plane holds more flat area than its highest by
+// at least this share of the cross-section.
+constexpr double platewidth = 3;
+constexpr double leaststand = 1.0 / 10;
+
+// The axes in the order that breaks ties: the modelling tools' y, the
+// printers' z, then x. Index 0, 1, 2 is the coordinate x, y, z.
+constexpr int tieorder[3] = {1, 2, 0};
+constexpr Up axisup[3] = {Up::x, Up::y, Up::z};
+
+double coordinate(const Vertex& p, int axis)
 {
+    return axis == 0 ? p.x : axis == 1 ? p.y
+                                       : p.z;
+}
+
+bool isfinite(const Vertex& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// What one pass over the faces keeps, per axis: the box of their corners,
+// and twice the area of the flat faces on its lowest and on its highest
+// plane.
+struct Bases {
+    bool found = false;
+    double low[3] = {0, 0, 0};
+    double high[3] = {0, 0, 0};
+    double bottom[3] = {0, 0, 0};
+    double top[3] = {0, 0, 0};
+};
+
+// Twice the area of the triangle a, b, c seen along `axis`: the length of
+// the cross product's component on it.
+double doublearea(const Vertex& a, const Vertex& b, const Vertex& c, int axis)
+{
+    const int u = (axis + 1) % 3, w = (axis + 2) % 3;
+    const double bu = coordinate(b, u) - coordinate(a, u), bw = coordinate(b, w) - coordinate(a, w);
+    const double cu = coordinate(c, u) - coordinate(a, u), cw = coordinate(c, w) - coordinate(a, w);
+    return std::fabs(bu * cw - bw * cu);
+}
+
+// A plane that a corner passes beyond starts its area anew.
+void addface(Bases& s, const Vertex& a, const Vertex& b, const Vertex& c)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        const double ca = coordinate(a, axis), cb = coordinate(b, axis), cc = coordinate(c, axis);
+        const double lowest = std::fmin(ca, std::fmin(cb, cc));
+        const double highest = std::fmax(ca, std::fmax(cb, cc));
+        if (!s.found || lowest < s.low[axis]) {
+            s.low[axis] = lowest;
+            s.bottom[axis] = 0;
+        }
+        if (!s.found || highest > s.high[axis]) {
+            s.high[axis] = highest;
+            s.top[axis] = 0;
+        }
+        if (cb != ca || cc != ca)
+            continue;
+        if (ca == s.low[axis])
+            s.bottom[axis] += doublearea(a, b, c, axis);
+        if (ca == s.high[axis])
+            s.top[axis] += doublearea(a, b, c, axis);
+    }
+    s.found = true;
+}
+
+Bases measure(const Vertex* v, int nverts, const Face* f, int nfaces)
+{
+    Bases s;
+    for (int i = 0; i < nfaces; ++i) {
+        if (!namesvertices(f[i], nverts))
+            continue;
+        const Vertex &a = v[f[i].a - 1], &b = v[f[i].b - 1], &c = v[f[i].c - 1];
+        if (isfinite(a) && isfinite(b) && isfinite(c))
+            addface(s, a, b, c);
+    }
+    return s;
+}
+
+// The axis, in tie order, along which the box is thin beside both others;
+// -1 for none.
+int plateaxis(const double extent[3])
+{
+    for (int axis : tieorder) {
+        const double across1 = extent[(axis + 1) % 3], across2 = extent[(axis + 2) % 3];
+        if (extent[axis] * platewidth <= across1 && extent[axis] * platewidth <= across2)
+            return axis;
+    }
+    return -1;
+}
+
+// The axis, in tie order, whose lowest plane holds the most more flat area
+// than its highest, by at least leaststand of the cross-section; -1 for
+// none.
+int standaxis(const Bases& s, const double extent[3])
+{
+    int best = -1;
+    double widest = leaststand;
+    for (int axis : tieorder) {
+        const double cross = extent[(axis + 1) % 3] * extent[(axis + 2) % 3];
+        const double share = (s.bottom[axis] - s.top[axis]) / 2 / cross;
+        if (share >= widest && (best < 0 || share > widest)) {
+            best = axis;
+            widest = share;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+std::optional<Up> readup(std::string_view text)
+{
+    if (text == "z")
+        return Up::z;
+    if (text == "y")
+        return Up::y;
+    if (text == "x")
+        return Up::x;
+    if (text == "auto")
+        return Up::fromshape;
+    return std::nullopt;
+}
+
+Up upsetting(const std::optional<std::string>& given)
+{
+    if (!given)
+        return Up::z;
+    return readup(*given).value_or(Up::z);
+}
+
+const char* upname(Up up)
+{
+    switch (up) {
+    case Up::y:
+        return "y";
+    case Up::x:
+        return "x";
+    default:
+        return "z";
+    }
+}
+
+void standall(Up up, Vertex* v, int n)
+{
+    if (up == Up::z)
+        return;
     for (int i = 0; i < n; ++i)
-        v[i] = upright(v[i]);
+        v[i] = standup(up, v[i]);
+}
+
+Up chooseup(const Vertex* v, int nverts, const Face* f, int nfaces, Origin origin)
+{
+    if (origin == Origin::stl)
+        return Up::z;
+    const Bases s = measure(v, nverts, f, nfaces);
+    const double extent[3] = {s.high[0] - s.low[0], s.high[1] - s.low[1], s.high[2] - s.low[2]};
+    if (!s.found || (extent[0] == 0 && extent[1] == 0 && extent[2] == 0))
+        return Up::z;
+    if (const int plate = plateaxis(extent); plate >= 0)
+        return axisup[plate];
+    if (const int stand = standaxis(s, extent); stand >= 0)
+        return axisup[stand];
+    return Up::y;
 }
 
 }  // namespace framepeek
