@@ -28,13 +28,34 @@ bool isfinite(const Vertex& p)
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// What one pass over the faces keeps, per axis: the box of their corners,
-// and twice the area of the flat faces on its lowest and on its highest
-// plane.
-struct Bases {
+// The box of the finite points, as -fit takes it.
+struct Box {
+    double low[3];
+    double high[3];
+};
+
+// False when no point is finite.
+bool finitebox(const Vertex* v, int n, Box& box)
+{
     bool found = false;
-    double low[3] = {0, 0, 0};
-    double high[3] = {0, 0, 0};
+    for (int i = 0; i < n; ++i) {
+        if (!isfinite(v[i]))
+            continue;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double c = coordinate(v[i], axis);
+            if (!found || c < box.low[axis])
+                box.low[axis] = c;
+            if (!found || c > box.high[axis])
+                box.high[axis] = c;
+        }
+        found = true;
+    }
+    return found;
+}
+
+// Twice the area of the flat faces on each axis's lowest and highest plane
+// of the box.
+struct Flats {
     double bottom[3] = {0, 0, 0};
     double top[3] = {0, 0, 0};
 };
@@ -49,42 +70,35 @@ double doublearea(const Vertex& a, const Vertex& b, const Vertex& c, int axis)
     return std::fabs(bu * cw - bw * cu);
 }
 
-// A plane that a corner passes beyond starts its area anew.
-void addface(Bases& s, const Vertex& a, const Vertex& b, const Vertex& c)
+bool on(double plane, double a, double b, double c)
+{
+    return a == plane && b == plane && c == plane;
+}
+
+// Only a face with all three corners on one of the box's planes has its
+// corners' other coordinates looked at: most faces cost six comparisons.
+void addface(Flats& flats, const Box& box, const Vertex& a, const Vertex& b, const Vertex& c)
 {
     for (int axis = 0; axis < 3; ++axis) {
         const double ca = coordinate(a, axis), cb = coordinate(b, axis), cc = coordinate(c, axis);
-        const double lowest = std::fmin(ca, std::fmin(cb, cc));
-        const double highest = std::fmax(ca, std::fmax(cb, cc));
-        if (!s.found || lowest < s.low[axis]) {
-            s.low[axis] = lowest;
-            s.bottom[axis] = 0;
-        }
-        if (!s.found || highest > s.high[axis]) {
-            s.high[axis] = highest;
-            s.top[axis] = 0;
-        }
-        if (cb != ca || cc != ca)
+        const bool bottom = on(box.low[axis], ca, cb, cc), top = on(box.high[axis], ca, cb, cc);
+        if (!(bottom || top) || !isfinite(a) || !isfinite(b) || !isfinite(c))
             continue;
-        if (ca == s.low[axis])
-            s.bottom[axis] += doublearea(a, b, c, axis);
-        if (ca == s.high[axis])
-            s.top[axis] += doublearea(a, b, c, axis);
+        const double area = doublearea(a, b, c, axis);
+        if (bottom)
+            flats.bottom[axis] += area;
+        if (top)
+            flats.top[axis] += area;
     }
-    s.found = true;
 }
 
-Bases measure(const Vertex* v, int nverts, const Face* f, int nfaces)
+Flats measure(const Box& box, const Vertex* v, int nverts, const Face* f, int nfaces)
 {
-    Bases s;
-    for (int i = 0; i < nfaces; ++i) {
-        if (!namesvertices(f[i], nverts))
-            continue;
-        const Vertex &a = v[f[i].a - 1], &b = v[f[i].b - 1], &c = v[f[i].c - 1];
-        if (isfinite(a) && isfinite(b) && isfinite(c))
-            addface(s, a, b, c);
-    }
-    return s;
+    Flats flats;
+    for (int i = 0; i < nfaces; ++i)
+        if (namesvertices(f[i], nverts))
+            addface(flats, box, v[f[i].a - 1], v[f[i].b - 1], v[f[i].c - 1]);
+    return flats;
 }
 
 // The axis, in tie order, along which the box is thin beside both others;
@@ -102,13 +116,13 @@ int plateaxis(const double extent[3])
 // The axis, in tie order, whose lowest plane holds the most more flat area
 // than its highest, by at least leaststand of the cross-section; -1 for
 // none.
-int standaxis(const Bases& s, const double extent[3])
+int standaxis(const Flats& flats, const double extent[3])
 {
     int best = -1;
     double widest = leaststand;
     for (int axis : tieorder) {
         const double cross = extent[(axis + 1) % 3] * extent[(axis + 2) % 3];
-        const double share = (s.bottom[axis] - s.top[axis]) / 2 / cross;
+        const double share = (flats.bottom[axis] - flats.top[axis]) / 2 / cross;
         if (share >= widest && (best < 0 || share > widest)) {
             best = axis;
             widest = share;
@@ -161,15 +175,15 @@ void standall(Up up, Vertex* v, int n)
 
 Up chooseup(const Vertex* v, int nverts, const Face* f, int nfaces, Origin origin)
 {
-    if (origin == Origin::stl)
+    Box box;
+    if (origin == Origin::stl || !finitebox(v, nverts, box))
         return Up::z;
-    const Bases s = measure(v, nverts, f, nfaces);
-    const double extent[3] = {s.high[0] - s.low[0], s.high[1] - s.low[1], s.high[2] - s.low[2]};
-    if (!s.found || (extent[0] == 0 && extent[1] == 0 && extent[2] == 0))
+    const double extent[3] = {box.high[0] - box.low[0], box.high[1] - box.low[1], box.high[2] - box.low[2]};
+    if (extent[0] == 0 && extent[1] == 0 && extent[2] == 0)
         return Up::z;
     if (const int plate = plateaxis(extent); plate >= 0)
         return axisup[plate];
-    if (const int stand = standaxis(s, extent); stand >= 0)
+    if (const int stand = standaxis(measure(box, v, nverts, f, nfaces), extent); stand >= 0)
         return axisup[stand];
     return Up::y;
 }

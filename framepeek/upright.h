@@ -58,23 +58,23 @@ void standall(Up up, Vertex* v, int n);
 enum class Origin { objectfile,
                     stl };
 
-// -up auto's choice, one of z, y, x, from the faces whose three corners name
-// vertices of v[0, nverts) with finite coordinates, and the box of those
-// corners:
+// -up auto's choice, one of z, y, x, from the box of the finite points of
+// v[0, nverts) (as -fit takes it) and the faces whose corners name them:
 //   1. an STL file: z, the printers' convention;
-//   2. no such face, or all their corners on one spot: z (nothing to turn);
-//   3. a plate, at least three times as wide along each other axis as it
-//      is thick along one: that axis, so that it lies flat (a build plate,
-//      a tile, a coin);
-//   4. a stand: the axis whose lowest plane holds more area of flat faces
-//      (all three corners exactly on that plane) than its highest plane
-//      does, by the largest share of the box's cross-section across it, at
-//      least a tenth. A model stands on its flat base, and a box, flat on
-//      every side, tells nothing;
+//   2. no finite point, or all on one spot: z (nothing to turn);
+//   3. a plate, a box at least three times as wide along each other axis as
+//      it is thick along one: that axis, so that it lies flat (a build
+//      plate, a tile, a coin);
+//   4. a stand: the axis whose lowest plane of the box holds more area of
+//      flat faces (all three corners exactly on the plane, all finite) than
+//      its highest plane does, by the largest share of the box's
+//      cross-section across it, at least a tenth. A model stands on its flat
+//      base, and a box, flat on every side, tells nothing;
 //   5. else y, the modelling tools' and games' convention.
 // Ties, in 3 and 4, go to y, then z, then x. Exact: every comparison is of
 // the stored coordinates as they are, the areas are summed in the faces'
-// order, so the choice depends on nothing else. One pass over the faces.
+// order, so the choice depends on nothing else. One pass over the points,
+// and unless a plate decides, one over the faces.
 Up chooseup(const Vertex* v, int nverts, const Face* f, int nfaces, Origin origin);
 
 }  // namespace framepeek

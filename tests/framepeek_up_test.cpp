@@ -217,10 +217,10 @@ TEST(Up, AutoChoosesFromTheModel)
     constexpr double inf = std::numeric_limits<double>::infinity();
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     Mesh pyramidwithstray = pyramid();
-    pyramidwithstray.points.push_back({0, -100, 0});  // in no face: not in the box
-    pyramidwithstray.faces.push_back({0, 1, 2, 99});  // names no vertex: left out
-    pyramidwithstray.points.push_back({nan, 50, inf});
-    pyramidwithstray.faces.push_back({0, 1, 2, 7});  // a corner not finite: left out
+    pyramidwithstray.points.push_back({nan, 50, inf});  // not in the box
+    pyramidwithstray.points.push_back({inf, 0, 0});     // nor this one
+    pyramidwithstray.faces.push_back({0, 1, 2, 7});     // its z on the base, its x not finite: no base
+    pyramidwithstray.faces.push_back({0, 1, 2, 99});    // names no vertex: left out
     struct Case {
         const char* what;
         Mesh mesh;
@@ -249,7 +249,8 @@ TEST(Up, AutoChoosesFromTheModel)
         {"a single triangle in the plane y = 0", {{{0, 0, 0}, {3, 0, 0}, {0, 0, 2}}, {{0, 1, 2, 3}}}, Origin::objectfile, Up::y},
         {"a single triangle standing slanted", {{{0, 0, 0}, {3, 3, 0}, {0, 0, 2}}, {{0, 1, 2, 3}}}, Origin::objectfile, Up::y},
         {"corners on one spot", {{{1, 2, 3}, {1, 2, 3}}, {{0, 1, 2, 1}}}, Origin::objectfile, Up::z},
-        {"points without faces", {{{0, 0, 0}, {0, 9, 0}, {9, 0, 1}}, {}}, Origin::objectfile, Up::z},
+        {"points without faces, a plate of them", {{{0, 0, 0}, {0, 9, 0}, {9, 0, 1}}, {}}, Origin::objectfile, Up::z},
+        {"points without faces, no plate", {{{0, 0, 0}, {0, 9, 0}, {9, 0, 9}}, {}}, Origin::objectfile, Up::y},
         {"an empty mesh", {}, Origin::objectfile, Up::z},
     };
     for (const Case& c : cases)
