@@ -11,6 +11,8 @@ namespace {
 // at least this share of the cross-section.
 constexpr double platewidth = 3;
 constexpr double leaststand = 1.0 / 10;
+// The least share of the cross-section that each end of a prism covers.
+constexpr double leastend = 1.0 / 4;
 
 // The axes in the order that breaks ties: the modelling tools' y, the
 // printers' z, then x. Index 0, 1, 2 is the coordinate x, y, z.
@@ -131,6 +133,23 @@ int standaxis(const Flats& flats, const double extent[3])
     return best;
 }
 
+// The one axis whose lowest and highest planes both hold flat faces over at
+// least leastend of the cross-section (a prism, a cylinder closed at both
+// ends, a gear: flat ends, sides that are not); -1 when no axis or more than
+// one has such ends.
+int prismaxis(const Flats& flats, const double extent[3])
+{
+    int found = -1, count = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double cross = extent[(axis + 1) % 3] * extent[(axis + 2) % 3];
+        if (flats.bottom[axis] / 2 / cross >= leastend && flats.top[axis] / 2 / cross >= leastend) {
+            found = axis;
+            ++count;
+        }
+    }
+    return count == 1 ? found : -1;
+}
+
 }  // namespace
 
 std::optional<Up> readup(std::string_view text)
@@ -183,8 +202,11 @@ Up chooseup(const Vertex* v, int nverts, const Face* f, int nfaces, Origin origi
         return Up::z;
     if (const int plate = plateaxis(extent); plate >= 0)
         return axisup[plate];
-    if (const int stand = standaxis(measure(box, v, nverts, f, nfaces), extent); stand >= 0)
+    const Flats flats = measure(box, v, nverts, f, nfaces);
+    if (const int stand = standaxis(flats, extent); stand >= 0)
         return axisup[stand];
+    if (const int prism = prismaxis(flats, extent); prism >= 0)
+        return axisup[prism];
     return Up::y;
 }
 

@@ -70,7 +70,10 @@ enum class Origin { objectfile,
 //      its highest plane does, by the largest share of the box's
 //      cross-section across it, at least a tenth. A model stands on its flat
 //      base, and a box, flat on every side, tells nothing;
-//   5. else y, the modelling tools' and games' convention.
+//   5. a prism: the one axis whose lowest and highest planes both hold
+//      flat faces over at least a quarter of the cross-section (a gear, a
+//      cylinder closed at both ends), when no other axis's planes do;
+//   6. else y, the modelling tools' and games' convention.
 // Ties, in 3 and 4, go to y, then z, then x. Exact: every comparison is of
 // the stored coordinates as they are, the areas are summed in the faces'
 // order, so the choice depends on nothing else. One pass over the points,

@@ -79,6 +79,21 @@ Mesh box(Vertex low, Vertex high)
     return m;
 }
 
+// A prism 10 high on a square stood on its corner, from z = 0 to 10: no
+// face on the box's planes in x or y, its ends flat; without them open.
+Mesh diamondprism(bool closed)
+{
+    Mesh m = {{{2, 0, 0}, {0, 2, 0}, {-2, 0, 0}, {0, -2, 0}, {2, 0, 10}, {0, 2, 10}, {-2, 0, 10}, {0, -2, 10}}, {}};
+    for (int i = 1; i <= 4; ++i) {
+        const int next = i % 4 + 1;
+        m.faces.push_back({0, i, next, next + 4});
+        m.faces.push_back({0, i, next + 4, i + 4});
+    }
+    if (closed)
+        m.faces.insert(m.faces.end(), {{0, 1, 3, 2}, {0, 1, 4, 3}, {0, 5, 6, 7}, {0, 5, 7, 8}});
+    return m;
+}
+
 // The points that each fixed axis stands up as the +z-up point p: a model
 // with +y up holds (x, z, -y), one with +x up (z, y, -x).
 Vertex asyup(const Vertex& p)
@@ -244,6 +259,10 @@ TEST(Up, AutoChoosesFromTheModel)
         {"a slab a little thicker: a box", box({0, 0, 0}, {9, 12, 3.0001}), Origin::objectfile, Up::y},
         {"a rod, thin along two axes: no plate", box({0, 0, 0}, {1, 1, 30}), Origin::objectfile, Up::y},
         {"a needle, no thickness along y and z: the tie", {{{0, 0, 0}, {5, 0, 0}, {2, 0, 0}}, {{0, 1, 2, 3}}}, Origin::objectfile, Up::y},
+        {"a prism, flat at both ends alone", diamondprism(true), Origin::objectfile, Up::z},
+        {"the same with +y up", turned(diamondprism(true), asyup), Origin::objectfile, Up::y},
+        {"the same with +x up", turned(diamondprism(true), asxup), Origin::objectfile, Up::x},
+        {"the prism open at both ends", diamondprism(false), Origin::objectfile, Up::y},
         {"a box, flat on every side", box({-1, -2, -3}, {4, 5, 6}), Origin::objectfile, Up::y},
         {"a single triangle in the plane z = 5", {{{0, 0, 5}, {3, 0, 5}, {0, 2, 5}}, {{0, 1, 2, 3}}}, Origin::objectfile, Up::z},
         {"a single triangle in the plane y = 0", {{{0, 0, 0}, {3, 0, 0}, {0, 0, 2}}, {{0, 1, 2, 3}}}, Origin::objectfile, Up::y},
