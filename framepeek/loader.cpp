@@ -286,7 +286,7 @@ void parsebytes(ParseState& st, const char* data, size_t len)
     });
 }
 
-// The axis -up names, or under -up auto the one chosen from the faces as
+// The axis -up names, or under -up auto the one chosen from the model as
 // read (and its line unless quiet); every point stood up by it.
 void standvertices(Origin origin)
 {
