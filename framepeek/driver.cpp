@@ -8,6 +8,7 @@
 #include "runend.h"
 #include "settings.h"
 #include "shrink.h"
+#include "upright.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -34,6 +35,7 @@ struct Flag {
     bool* toggle;                                 // set, no value
     int rendertype;                               // rt takes this, no value
     std::optional<std::string>* given = nullptr;  // the value as it stands, checked after the scan
+    const char* fixed = nullptr;                  // a switch that sets `given` to this text, no value
 };
 
 // Compared in this order; only exact, case-sensitive equality matches.
@@ -52,7 +54,8 @@ const Flag flags[] = {
     {"-o", nullptr, nullptr, nullptr, nullptr, 0, &picturepath},
     {"-nocopy", nullptr, nullptr, nullptr, &nocopy, 0},
     {"-size", nullptr, nullptr, nullptr, nullptr, 0, &picturesize},
-    {"-yup", nullptr, nullptr, nullptr, &yup, 0},
+    {"-yup", nullptr, nullptr, nullptr, nullptr, 0, &upaxis, "y"},
+    {"-up", nullptr, nullptr, nullptr, nullptr, 0, &upaxis},
     {"-shade", nullptr, nullptr, nullptr, &shade, 0},
 };
 
@@ -63,6 +66,8 @@ void apply(const Flag& f, const char* value)
         *f.toggle = true;
     else if (f.rendertype)
         rt = f.rendertype;
+    else if (f.fixed)
+        *f.given = f.fixed;
     else if (!value)
         return;
     else if (f.name)
@@ -168,6 +173,8 @@ std::string refusedvalue()
     if (picturesize && readsize(*picturesize) < smallestsize)
         return "Error : Size must be a whole number from " + std::to_string(smallestsize) + " up, not \"" +
                shownvalue(*picturesize) + "\"";
+    if (upaxis && !readup(*upaxis))
+        return "Error : -up takes x, y, z or auto, not \"" + shownvalue(*upaxis) + "\"";
     if (picturenamesthecopy())
         return "Error : Cannot write " + shownvalue(picturename());
     return "";

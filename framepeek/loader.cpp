@@ -93,11 +93,12 @@ bool readthree(const char* line, const char* eol, T out[3],
 
 // The trace shows every vertex turned as its line is read, so only a verbose
 // load turns while parsing; otherwise all vertices are turned in one loop
-// after the pass, which gives the same points. -fit needs every point read
-// before any is turned, so it always turns after the pass, and traces there.
+// after the pass, which gives the same points. -fit and -up auto need every
+// point read before any is turned, so they always turn after the pass, and
+// trace there.
 bool turnsafterpass()
 {
-    return !verbose || fit;
+    return !verbose || fit || upsetting(upaxis) == Up::fromshape;
 }
 
 void tracevertex(int n, const Vertex& read, const Vertex& r)
@@ -113,7 +114,7 @@ void storevertex(ParseState& st, double x, double y, double z)
         vert[n - 1] = {x, y, z};  // turned after the pass, see turnvertices
         return;
     }
-    const Vertex taken = yup ? upright({x, y, z}) : Vertex{x, y, z};
+    const Vertex taken = standup(upsetting(upaxis), {x, y, z});
     Vertex r = viewpoint(taken.x, taken.y, taken.z);
     vert[n - 1] = r;
     tracevertex(n, {x, y, z}, r);
@@ -285,6 +286,21 @@ void parsebytes(ParseState& st, const char* data, size_t len)
     });
 }
 
+// The axis -up names, or under -up auto the one chosen from the model as
+// read (and its line unless quiet); every point stood up by it.
+void standvertices(Origin origin)
+{
+    Up up = upsetting(upaxis);
+    if (up == Up::fromshape) {
+        stagestart();
+        up = chooseup(vert, verts, face, faces, origin);
+        stagestop("up");
+        if (!quiet)
+            std::cout << "Up: " << upname(up) << std::endl;
+    }
+    standall(up, vert, verts);
+}
+
 // The box of the points as read decides the fit, so it comes between the
 // pass and the turn.
 void fitvertices()
@@ -310,10 +326,10 @@ void dropunnamed()
 }
 
 // The store keeps the records the pass filled, under -std only the
-// triangles it can draw; then the vertices are stood upright under -yup
+// triangles it can draw; then the vertices are stood up as -up says
 // (before the fit, which fits the model as the view takes it in), fitted
 // under -fit, and turned. A load that turned while parsing stood each point
-// upright there.
+// up there.
 void endparse(const ParseState& st)
 {
     verts = st.nverts;
@@ -321,8 +337,9 @@ void endparse(const ParseState& st)
     if (wavefront)
         dropunnamed();
     stagestop("parse");
-    if (yup && turnsafterpass())
-        uprightall(vert, verts);
+    // An STL reader hands Origin::stl here: -up auto takes its +z for up.
+    if (turnsafterpass())
+        standvertices(Origin::objectfile);
     if (fit)
         fitvertices();
     stagestart();

@@ -18,7 +18,7 @@ bool wavefront = false;
 std::optional<std::string> picturepath;
 bool nocopy = false;
 std::optional<std::string> picturesize;
-bool yup = false;
+std::optional<std::string> upaxis;
 bool shade = false;
 
 namespace {
@@ -33,11 +33,12 @@ struct Snapshot {
     std::optional<std::string> picturepath;
     bool nocopy;
     std::optional<std::string> picturesize;
-    bool yup, shade;
+    std::optional<std::string> upaxis;
+    bool shade;
 };
 
 const Snapshot initial = {filename, rotz, rotx, roty, perspective, rt, verbose, quiet,
-                          fit, wavefront, picturepath, nocopy, picturesize, yup, shade};
+                          fit, wavefront, picturepath, nocopy, picturesize, upaxis, shade};
 
 }  // namespace
 
@@ -46,7 +47,7 @@ void restart()
     const Snapshot& s = initial;
     filename = s.filename, rotz = s.rotz, rotx = s.rotx, roty = s.roty;
     perspective = s.perspective, rt = s.rt, verbose = s.verbose, quiet = s.quiet;
-    fit = s.fit, wavefront = s.wavefront, yup = s.yup, shade = s.shade;
+    fit = s.fit, wavefront = s.wavefront, upaxis = s.upaxis, shade = s.shade;
     picturepath = s.picturepath, nocopy = s.nocopy, picturesize = s.picturesize;
     outfilekeep = {};
     freestore();

@@ -23,7 +23,9 @@ extern std::optional<std::string> picturepath;  // none  -o      the picture's f
 extern bool nocopy;                             // false -nocopy no copy object file
 extern std::optional<std::string> picturesize;  // none  -size   the picture reduced to fit N x N pixels (shrink.h),
                                                 //               the value as given; checked before the load
-extern bool yup;                                // false   -yup     the model's +y axis is up: each point (x, y, z) taken as (x, -z, y) before the fit and the turn (upright.h)
+extern std::optional<std::string> upaxis;       // none  -up      the model's axis that is up: x, y, z or auto, the value as given
+                                                //               ("y" for -yup, the last of the two wins); stood up before the
+                                                //               fit and the turn (upright.h); none: z; checked before the load
 extern bool shade;                              // false   -shade   faces filled and lit, nearer ones hiding farther ones, instead of their edges (shade.h)
 
 // Puts every setting back to its initial value above and empties the mesh

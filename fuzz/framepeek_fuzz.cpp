@@ -8,10 +8,12 @@
 //                  from 0x80 on one of sixteen awkward distances
 //   7              bits 0-1 the render type (1, 1, 2, 3), bit 2 verbose,
 //                  bit 3 -std, bit 4 -fit, bit 5 the reading a thumbnailer
-//                  asks for (-fit -std -yup -shade -nocopy); bits 6 and 7
+//                  asks for (-fit -std -up auto -shade -nocopy); bits 6 and 7
 //                  both set: the picture as PNG, with bit 5 reduced as the
 //                  thumbnailer's (-size 256); else the frame as PPM
-//   8              bit 0 -yup, bit 1 -shade
+//   8              bit 0 -yup, bit 1 -shade, bits 2-3 -up: 0 as bit 0
+//                  says, 1 x, 2 z, 3 auto (taking the place of -yup and
+//                  of the thumbnailer's)
 //
 // Encoding a PNG and reducing the frame go through every pixel, however
 // small the file, and depend on it only through the pixels drawn: they
@@ -37,7 +39,9 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <streambuf>
+#include <string>
 
 using namespace framepeek;
 
@@ -76,6 +80,18 @@ double perspectivefrom(uint8_t code)
     return code < 0x80 ? code * 25.0 : awkward[code & 15];
 }
 
+std::optional<std::string> upfrom(uint8_t code, bool thumbnail)
+{
+    static const char* const axes[4] = {nullptr, "x", "z", "auto"};
+    if (const char* axis = axes[(code >> 2) & 3])
+        return axis;
+    if (thumbnail)
+        return "auto";
+    if (code & 1)
+        return "y";
+    return std::nullopt;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -107,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     picturesize.reset();
     if (png && thumbnail)
         picturesize = "256";
-    yup = (data[8] & 1) || thumbnail;
+    upaxis = upfrom(data[8], thumbnail);
     shade = (data[8] & 2) || thumbnail;
     quiet = true;
     freestore();

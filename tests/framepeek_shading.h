@@ -48,7 +48,8 @@ inline void loadinview(const std::string& path, const ShadeView& view, bool yup 
     framepeek::rotx = view.x;
     framepeek::roty = view.y;
     framepeek::perspective = view.p;
-    framepeek::yup = yup;
+    if (yup)
+        framepeek::upaxis = "y";
     ASSERT_EQ(framepeek::loadobject(path), framepeek::Load::done);
 }
 
