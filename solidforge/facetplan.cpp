@@ -30,13 +30,12 @@ Place placeof(const Vertex& v)
     return {floatbits(v.x), floatbits(v.y), floatbits(v.z)};
 }
 
-// The coordinates the STL file writes, back in double, where the products
-// of two of them are exact.
-struct Written {
+// The coordinates the STL file writes, back in double for the arithmetic.
+struct AsWritten {
     double x, y, z;
 };
 
-Written writtenof(const Vertex& v)
+AsWritten writtenof(const Vertex& v)
 {
     return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
 }
@@ -46,7 +45,7 @@ bool hasarea(const Vertex& a, const Vertex& b, const Vertex& c)
     const Place pa = placeof(a), pb = placeof(b), pc = placeof(c);
     if (pa == pb || pb == pc || pc == pa)
         return false;
-    const Written p = writtenof(a), q = writtenof(b), r = writtenof(c);
+    const AsWritten p = writtenof(a), q = writtenof(b), r = writtenof(c);
     const double ux = q.x - p.x, uy = q.y - p.y, uz = q.z - p.z;
     const double vx = r.x - p.x, vy = r.y - p.y, vz = r.z - p.z;
     return uy * vz - uz * vy != 0 || uz * vx - ux * vz != 0 || ux * vy - uy * vx != 0;
@@ -56,7 +55,7 @@ bool hasarea(const Vertex& a, const Vertex& b, const Vertex& c)
 // face a, b, c as written.
 double volumeof(const Vertex& a, const Vertex& b, const Vertex& c)
 {
-    const Written p = writtenof(a), q = writtenof(b), r = writtenof(c);
+    const AsWritten p = writtenof(a), q = writtenof(b), r = writtenof(c);
     return p.x * (q.y * r.z - q.z * r.y) + p.y * (q.z * r.x - q.x * r.z) + p.z * (q.x * r.y - q.y * r.x);
 }
 

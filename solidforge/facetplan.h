@@ -10,14 +10,16 @@
 //   cross product of its corners, worked out in double from the floats, is
 //   zero.
 // - The faces left are taken in parts joined across shared edges, met in
-//   store order and paired as they come: an edge's second face is joined
-//   to its first, a third starts the edge anew. A part is closed when every
-//   edge of its faces found its second face and the faces can be wound
-//   alike across all of them. A closed part is wound
-//   alike, starting from its first face in store order, and then turned
-//   round as a whole when its enclosed volume comes out negative, so that
-//   every face faces outwards. A part that is not closed keeps the winding
-//   of the store.
+//   store order and paired as they come: an edge's second face is joined to
+//   its first, a third starts the edge anew. Edges are paired first by their
+//   points' numbers, which finds nearly every pair at little cost, then the
+//   edges left over by their points' places, which joins the faces whose
+//   shared points are stored twice. A part is closed when every edge of its
+//   faces found its second face and the faces can be wound alike across
+//   all of them. A closed part is wound alike, starting from its first face
+//   in store order, and then turned round as a whole when its enclosed
+//   volume comes out negative, so that every face faces outwards. A part
+//   that is not closed keeps the winding of the store.
 //
 // Everything but the volume's sign is worked out on the places' bits and
 // the faces' numbers, and the volume is summed in store order, so the plan
