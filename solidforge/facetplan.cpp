@@ -308,19 +308,22 @@ private:
     Parts& parts;
 };
 
-// Joins the faces with area across the edges they share, in store order:
-// first by the points' numbers, the quick way that finds nearly every pair,
-// then the edges left over by the points' places, which also joins faces
-// whose points are stored twice at one place.
-void joinfaces(const Vertex* points, const Face* faces, const std::vector<Facet>& facets, Parts& parts)
+// Leaves out the faces of no area and joins the others across the edges
+// they share, in store order: first by the points' numbers, the quick way
+// that finds nearly every pair, then the edges left over by the points'
+// places, which also joins faces whose points are stored twice at one
+// place. One pass over the faces does both the first pairing and the areas.
+void joinfaces(const Vertex* points, const Face* faces, FacetPlan& plan, Parts& parts)
 {
     std::vector<uint64_t> left;
     {
         Pairing<ByNumber> bynumber(ByNumber{faces}, parts);
-        for (size_t f = 0; f < facets.size(); ++f) {
-            if (facets[f] == Facet::leftout)
-                continue;
+        for (size_t f = 0; f < plan.facets.size(); ++f) {
             const Face& face = faces[f];
+            if (!hasarea(points[face.a], points[face.b], points[face.c]))
+                continue;
+            plan.facets[f] = Facet::kept;
+            ++plan.written;
             bynumber.meet(3 * uint64_t{f}, {face.a, face.b});
             bynumber.meet(3 * uint64_t{f} + 1, {face.b, face.c});
             bynumber.meet(3 * uint64_t{f} + 2, {face.c, face.a});
@@ -373,14 +376,8 @@ FacetPlan planfacets(const Vertex* points, const Face* faces, int count)
 {
     FacetPlan plan;
     plan.facets.assign(static_cast<size_t>(count), Facet::leftout);
-    for (int f = 0; f < count; ++f) {
-        if (hasarea(points[faces[f].a], points[faces[f].b], points[faces[f].c])) {
-            plan.facets[f] = Facet::kept;
-            ++plan.written;
-        }
-    }
     Parts parts(static_cast<size_t>(count));
-    joinfaces(points, faces, plan.facets, parts);
+    joinfaces(points, faces, plan, parts);
     std::vector<Part> all = measureparts(points, faces, plan.facets, parts);
     // Every face's parent is now its root.
     for (size_t f = 0; f < plan.facets.size(); ++f) {
