@@ -9,6 +9,7 @@
 #include "stlfile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -155,6 +156,23 @@ std::string refusedpath()
     return "";
 }
 
+// Whether every point of the built solid can be written as a number: as a
+// double for the object file, as a 32-bit float for the STL file, where a
+// double beyond the float range becomes an infinity.
+bool finitepoints(bool asfloats)
+{
+    const Vertex* const points = vert;
+    for (int i = 0; i < verts; ++i) {
+        const Vertex& p = points[i];
+        const bool finite = asfloats ? std::isfinite(static_cast<float>(p.x)) && std::isfinite(static_cast<float>(p.y)) &&
+                                           std::isfinite(static_cast<float>(p.z))
+                                     : std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+        if (!finite)
+            return false;
+    }
+    return true;
+}
+
 struct Shape {
     const char* name;
     Build (*build)();
@@ -197,6 +215,8 @@ int steps(int argc, char** argv)
         case Build::done:
             break;
         }
+        if (!finitepoints(stlname(filnam)))
+            return fail("Error : The solid has a point that is not finite: check -s, -p and -sr");
         stagestart();
         const Written saved = savesolid(filnam);
         stagestop("write");

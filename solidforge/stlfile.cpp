@@ -1,5 +1,6 @@
 #include "stlfile.h"
 
+#include "facetplan.h"
 #include "mesh.h"
 #include "outfile.h"
 
@@ -61,23 +62,36 @@ inline char* putfloats(char* p, double x, double y, double z)
     return putword(p, std::bit_cast<uint32_t>(static_cast<float>(z)));
 }
 
+// A coordinate of a corner; -0 is written as +0, so that the corners of one
+// place have the same bytes, which is how readers join facets.
+inline float cornerfloat(double v)
+{
+    const float f = static_cast<float>(v);
+    return f == 0 ? 0.0f : f;
+}
+
+inline char* putcorner(char* p, const Vertex& v)
+{
+    return putfloats(p, cornerfloat(v.x), cornerfloat(v.y), cornerfloat(v.z));
+}
+
 // The corners are copied before anything is stored: a store through p
 // could otherwise change them, as far as the compiler can tell, and they
 // would be read again.
-inline char* putrecord(char* p, const Vertex* v, const Face& f)
+inline char* putrecord(char* p, const Vertex* v, const Face& f, Facet way)
 {
-    const Vertex a = v[f.a], b = v[f.b], c = v[f.c];
+    const Vertex a = v[f.a], b = v[way == Facet::turned ? f.c : f.b], c = v[way == Facet::turned ? f.b : f.c];
     const Normal n = facenormal(a, b, c);
     p = putfloats(p, n.x, n.y, n.z);
-    p = putfloats(p, a.x, a.y, a.z);
-    p = putfloats(p, b.x, b.y, b.z);
-    p = putfloats(p, c.x, c.y, c.z);
+    p = putcorner(p, a);
+    p = putcorner(p, b);
+    p = putcorner(p, c);
     *p++ = 0;
     *p++ = 0;
     return p;
 }
 
-char* putheader(char* p, int count)
+char* putheader(char* p, int64_t count)
 {
     std::memset(p, 0, headersize);
     std::memcpy(p, stlheader.data(), stlheader.size());
@@ -85,23 +99,26 @@ char* putheader(char* p, int count)
 }
 
 // Header, count and records staged in `buf`, written out whenever the next
-// record would not fit. The store is read through locals: the globals
-// themselves could be changed by a store through p, as far as the compiler
-// can tell.
-bool putsolid(OutFile& out, char* buf)
+// record would not fit: the faces the plan keeps, each as the plan winds
+// it. The store is read through locals: the globals themselves could be
+// changed by a store through p, as far as the compiler can tell.
+bool putsolid(OutFile& out, char* buf, const FacetPlan& plan)
 {
     const Vertex* const v = vert;
     const Face* const all = face;
     const int count = faces;
+    const Facet* const ways = plan.facets.data();
     char* const full = buf + (blocksize - recordsize);
-    char* p = putheader(buf, count);
+    char* p = putheader(buf, plan.written);
     for (int i = 0; i < count; ++i) {
+        if (ways[i] == Facet::leftout)
+            continue;
         if (p > full) {
             if (!outwrite(out, buf, static_cast<size_t>(p - buf)))
                 return false;
             p = buf;
         }
-        p = putrecord(p, v, all[i]);
+        p = putrecord(p, v, all[i], ways[i]);
     }
     return outwrite(out, buf, static_cast<size_t>(p - buf));
 }
@@ -130,10 +147,16 @@ Written writestl(const std::string& path)
     std::unique_ptr<char[]> buf{new (std::nothrow) char[blocksize]};
     if (!buf)
         return Written::nomemory;
+    FacetPlan plan;
+    try {
+        plan = planfacets(vert, face, faces);
+    } catch (const std::bad_alloc&) {
+        return Written::nomemory;
+    }
     OutFile out;
     if (!outopen(out, path))
         return Written::failed;
-    if (!putsolid(out, buf.get())) {
+    if (!putsolid(out, buf.get(), plan)) {
         outabort(out);
         return Written::failed;
     }

@@ -1,5 +1,6 @@
 // solidforge run as a program in a temporary folder: its streams, exit
 // status and the bytes of the file it leaves.
+#include "solidforge_usage.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
@@ -22,27 +23,34 @@ size_t countlines(const std::string& text, const std::string& prefix)
     return n;
 }
 
-const char* const usagetail =
-    " <name> -up/dn -fv # -fh # -up -dn -w # -d # -h # -t # -p # -s # -ss # -sr # -i -b -c -q -v\n"
-    "<name>            : Name of a valid Velmar Solid -\n"
-    "                    (cube, cylinder, tube, sphere, cone, torus, gear, extrude [obj file or bitmap file])\n"
-    "-fv # --facetsv # : Number of vertical facets\n"
-    "-fh # --facetsh # : Number of horizontal facets\n"
-    "-up -dn           : Upper or lower halves only (defaults to both, ignored if a simple shape)\n"
-    "-w --width #      : Width in mm\n"
-    "-d --depth #      : Depth in mm\n"
-    "-h --height #     : Height in mm\n"
-    "-t --teeth #      : Number of teeth (ignored if not a gear)\n"
-    "-p --pitch #      : Pitch (ignored if not a gear)\n"
-    "-s --shaft #      : Shaft diameter (ignored if not a gear, tube or spring)\n"
-    "-sp --shape #     : Spline pattern-\n"
-    "                    (0 Standard, 1 Diamond, 2 Chamfer, 3 Herringbone, 4 Helical, -# Mating Mesh)\n"
-    "-sr --ratio #     : Spline offset ratio ()\n"
-    "-i --internal     : Invert face normals\n"
-    "-c --cap          : Close top surface only (defaults to none)\n"
-    "-b --base         : Close bottom surface only (defaults to none)\n"
-    "-v --verbose      : Verbose output\n"
-    "-q --quiet        : Quiet output\n";
+// The trace of gear -w 40 -d 40 -h 10 -t 1 -fv 1 -v.
+const std::string onetoothtrace =
+    "8 points 16 faces 40,40,10, lead 1\n"
+    "processing point 0(0,0)... Done.\n"
+    "processing point 1(1,0)... Done.\n"
+    " X Done.\n"
+    "processing point 2(0,1)... Done.\n"
+    "processing point 3(1,1)... Done.\n"
+    " X Done.\n"
+    " Y Done.\n"
+    "processing point 4(0,0)... Done.\n"
+    "processing point 5(1,0)... Done.\n"
+    " X Done.\n"
+    "processing point 6(0,1)... Done.\n"
+    "processing point 7(1,1)... Done.\n"
+    " X Done.\n"
+    " Y Done.\n"
+    " N Done.\n"
+    "processing mesh...\n"
+    "face 0 tl 0 tr 1 bl 2 br 3\n"
+    "face 2 tl 1 tr 0 bl 3 br 2\n"
+    "face 4 tl 2 tr 3 bl 4 br 5\n"
+    "face 6 tl 3 tr 2 bl 5 br 4\n"
+    "face 8 tl 4 tr 5 bl 6 br 7\n"
+    "face 10 tl 5 tr 4 bl 7 br 6\n"
+    "face 12 tl 6 tr 7 bl 0 br 1\n"
+    "face 14 tl 7 tr 6 bl 1 br 0\n"
+    "Done!\n";
 
 }  // namespace
 
@@ -52,7 +60,7 @@ TEST(Cli, UsageWithTheInvocationName)
     RunResult r = run(solidforge, {}, dir.path, {}, "./bin/my-forge");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, std::string("Usage: ./bin/my-forge") + usagetail);
+    EXPECT_EQ(r.err, std::string("Usage: ./bin/my-forge") + solidforgeusagetail);
     EXPECT_TRUE(listdir(dir.path).empty());
 }
 
@@ -199,34 +207,7 @@ TEST(Cli, VerboseTrace)
     TempDir dir;
     RunResult r = run(solidforge, {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "1", "-fv", "1", "-v"}, dir.path);
     ASSERT_EQ(r.status, 0);
-    const std::string want =
-        "8 points 16 faces 40,40,10, lead 1\n"
-        "processing point 0(0,0)... Done.\n"
-        "processing point 1(1,0)... Done.\n"
-        " X Done.\n"
-        "processing point 2(0,1)... Done.\n"
-        "processing point 3(1,1)... Done.\n"
-        " X Done.\n"
-        " Y Done.\n"
-        "processing point 4(0,0)... Done.\n"
-        "processing point 5(1,0)... Done.\n"
-        " X Done.\n"
-        "processing point 6(0,1)... Done.\n"
-        "processing point 7(1,1)... Done.\n"
-        " X Done.\n"
-        " Y Done.\n"
-        " N Done.\n"
-        "processing mesh...\n"
-        "face 0 tl 0 tr 1 bl 2 br 3\n"
-        "face 2 tl 1 tr 0 bl 3 br 2\n"
-        "face 4 tl 2 tr 3 bl 4 br 5\n"
-        "face 6 tl 3 tr 2 bl 5 br 4\n"
-        "face 8 tl 4 tr 5 bl 6 br 7\n"
-        "face 10 tl 5 tr 4 bl 7 br 6\n"
-        "face 12 tl 6 tr 7 bl 0 br 1\n"
-        "face 14 tl 7 tr 6 bl 1 br 0\n"
-        "Done!\n";
-    EXPECT_EQ(r.out, want);
+    EXPECT_EQ(r.out, onetoothtrace);
 }
 
 TEST(Cli, VerboseTraceOfEmptyMeshes)
@@ -252,4 +233,60 @@ TEST(Cli, VerboseTraceOfEmptyMeshes)
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(readfile(dir / (c.args[0] + ".obj")), "");
     }
+}
+
+// Solids with a point that is not a finite number, as written (a double in
+// the object file, a 32-bit float in the STL file): refused after the
+// build, whose summary line and trace come first, and before anything is
+// written, so that no file is made and one that stands is kept as it was.
+TEST(Cli, SolidsWithPointsThatAreNotFinite)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* out;
+        const char* file;  // the name the run would write
+        bool standing;     // a file of that name is there before the run
+    };
+    const Case cases[] = {
+        {"-s nan", {"tube", "-w", "40", "-d", "20", "-h", "10", "-fh", "16", "-fv", "1", "-s", "nan"}, "64 points 128 faces 40,20,10\n", "tube.obj", false},
+        {"-s nan over a file", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-s", "nan"}, "120 points 240 faces 40,40,10, lead 1\n", "gear.obj", true},
+        {"-p 1e308", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-s", "8", "-p", "1e308"}, "120 points 240 faces 40,40,10, lead 1\n", "gear.obj", false},
+        {"-p -inf, traced", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "1", "-fv", "1", "-p", "-inf", "-v"}, onetoothtrace.c_str(), "gear.obj", false},
+        {"-sr 1e308", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-s", "8", "-sp", "1", "-sr", "1e308"}, "120 points 240 faces 40,40,10, lead 1e+308\n", "gear.obj", false},
+        {"-sr inf on the tube", {"tube", "-w", "40", "-d", "20", "-h", "10", "-fh", "4", "-fv", "1", "-sp", "-1", "-sr", "inf"}, "16 points 32 faces 40,20,10\n", "tube.obj", false},
+        {"-sr nan over an STL file", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-sp", "2", "-sr", "nan", "-o", "g.stl"}, "120 points 240 faces 40,40,10, lead nan\n", "g.stl", true},
+        {"-s 1e308 as an STL file", {"tube", "-w", "40", "-d", "20", "-h", "10", "-fh", "4", "-fv", "1", "-s", "1e308", "-o", "x.stl"}, "16 points 32 faces 40,20,10\n", "x.stl", false},
+        {"-s 1e308 over an STL file", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2", "-s", "-1e308", "-o", "X.STL"}, "120 points 240 faces 40,40,10, lead 1\n", "X.STL", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (c.standing)
+            writetext(dir / c.file, "v 1 2 3\n");
+        RunResult r = run(solidforge, c.args, dir.path);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "Error : The solid has a point that is not finite: check -s, -p and -sr\n");
+        if (c.standing) {
+            EXPECT_EQ(listdir(dir.path), std::vector<std::string>{c.file});
+            EXPECT_EQ(readfile(dir / c.file), "v 1 2 3\n");
+        } else {
+            EXPECT_TRUE(listdir(dir.path).empty());
+        }
+    }
+}
+
+// Points that are finite but large: the object file prints them as they
+// are, while the STL file takes a float, whose range ends near 3.4e38.
+TEST(Cli, LargeFinitePointsInTheObjectFile)
+{
+    TempDir dir;
+    RunResult r = run(solidforge, {"tube", "-w", "40", "-d", "20", "-h", "10", "-fh", "4", "-fv", "1", "-s", "1e308"}, dir.path);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(readfile(dir / "tube.obj").find("\nv 5e+307 0 10\n"), std::string::npos);
+    RunResult justfloat = run(solidforge, {"tube", "-w", "40", "-d", "20", "-h", "10", "-fh", "4", "-fv", "1", "-s", "6e38", "-o", "x.stl"}, dir.path);
+    EXPECT_EQ(justfloat.status, 0);
+    EXPECT_EQ(justfloat.err, "");
 }

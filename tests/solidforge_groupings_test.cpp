@@ -2,8 +2,9 @@
 // in runs whose printed lines tell the groupings apart: the bore's angle
 // step (360 / n) * p, whose rounding at p = n / 2 leaves the sine of a half
 // turn at 2.83277e-15 times the radius instead of 6.12323e-16; and the
-// sphere's cos(a) * (w / 2) and the tube's sin(a) * d / 2, which round
-// apart only where a dimension is subnormal. Each run's vertex lines are
+// sphere's and the cylinder's cos(a) * (w / 2) and sin(a) * (d / 2), and
+// the tube's cos(a) * w / 2 and sin(a) * d / 2, which round apart only where
+// a dimension is subnormal. Each run's vertex lines are
 // held to the formula as written, computed here and printed by the C
 // library's %.6g, and the lines that the other grouping would change are
 // pinned as they read.
@@ -43,6 +44,18 @@ std::vector<std::string> spherelines(double w, double d, double h, int F, int V)
             lines.push_back(vertexline(std::cos(a) * (w / 2), std::sin(a) * (d / 2), (h / (V - 2)) * r - h / 2));
         }
     lines.push_back(vertexline(0, 0, h / 2));
+    return lines;
+}
+
+// The cylinder, open, of F points a ring and V layers of faces.
+std::vector<std::string> cylinderlines(double w, double d, double h, int F, int V)
+{
+    std::vector<std::string> lines;
+    for (int r = 0; r <= V; ++r)
+        for (int t = 0; t < F; ++t) {
+            const double a = radians((360.0 / F) * t);
+            lines.push_back(vertexline(std::cos(a) * (w / 2), std::sin(a) * (d / 2), (h / V) * r - h / 2));
+        }
     return lines;
 }
 
@@ -113,6 +126,24 @@ const Case cases[] = {
       {26, "v -1.4822e-323 2.63216 5"},
       {29, "v -1.4822e-323 -2.63216 5"},
       {33, "v 4.94066e-324 -4.47582 5"}}},
+    {"sphere_subnormal_depth",
+     "sphere -w 10 -d 3e-323 -h 10 -fh 17 -fv 3",
+     "sphere.obj",
+     1,
+     [] { return spherelines(10, 3e-323, 10, 17, 3); },
+     {{5, "v 2.22869 1.4822e-323 -5"}, {10, "v -4.91487 4.94066e-324 -5"}, {11, "v -4.91487 -4.94066e-324 -5"}, {16, "v 2.22869 -1.4822e-323 -5"}, {22, "v 2.22869 1.4822e-323 5"}, {27, "v -4.91487 4.94066e-324 5"}, {28, "v -4.91487 -4.94066e-324 5"}, {33, "v 2.22869 -1.4822e-323 5"}}},
+    {"cylinder_subnormal_width",
+     "cylinder -w 3e-323 -d 10 -h 10 -fh 17 -fv 1",
+     "cylinder.obj",
+     1,
+     [] { return cylinderlines(3e-323, 10, 10, 17, 1); },
+     {{4, "v 4.94066e-324 4.47582 -5"}, {8, "v -1.4822e-323 2.63216 -5"}, {11, "v -1.4822e-323 -2.63216 -5"}, {15, "v 4.94066e-324 -4.47582 -5"}, {21, "v 4.94066e-324 4.47582 5"}, {25, "v -1.4822e-323 2.63216 5"}, {28, "v -1.4822e-323 -2.63216 5"}, {32, "v 4.94066e-324 -4.47582 5"}}},
+    {"tube_subnormal_width",
+     "tube -w 3e-323 -d 10 -h 10 -fh 17 -fv 1",
+     "tube.obj",
+     1,
+     [] { return tubelines(3e-323, 10, 10, 17, 1, 0); },
+     {{4, "v 9.88131e-324 4.47582 0"}, {8, "v -9.88131e-324 2.63216 0"}, {11, "v -9.88131e-324 -2.63216 0"}, {15, "v 9.88131e-324 -4.47582 0"}, {21, "v 9.88131e-324 4.47582 10"}, {25, "v -9.88131e-324 2.63216 10"}, {28, "v -9.88131e-324 -2.63216 10"}, {32, "v 9.88131e-324 -4.47582 10"}}},
     {"tube_subnormal_depth",
      "tube -w 10 -d 3e-323 -h 10 -fh 17 -fv 1",
      "tube.obj",

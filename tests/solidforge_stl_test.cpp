@@ -7,6 +7,7 @@
 #include "mesh.h"
 #include "settings.h"
 #include "stlfile.h"
+#include "solidforge_meshfiles.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
@@ -26,102 +27,11 @@ namespace {
 
 const std::string program = SOLIDFORGE_BIN;
 
-using Point = std::array<double, 3>;
-
-struct StlFace {
-    std::array<float, 3> normal;
-    std::array<std::array<float, 3>, 3> corners;
-    uint16_t attribute;
-};
-
-struct StlFile {
-    std::string header;  // all 80 bytes
-    uint32_t count = 0;
-    std::vector<StlFace> faces;
-};
-
-uint32_t word(const std::string& bytes, size_t at)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-float real(const std::string& bytes, size_t at)
-{
-    return std::bit_cast<float>(word(bytes, at));
-}
-
-// The file as a reader takes it, little-endian whatever the host; a size
-// that does not match the count fails the test.
-StlFile decodestl(const std::string& bytes)
-{
-    StlFile stl;
-    EXPECT_GE(bytes.size(), 84u);
-    if (bytes.size() < 84)
-        return stl;
-    stl.header = bytes.substr(0, 80);
-    stl.count = word(bytes, 80);
-    EXPECT_EQ(bytes.size(), 84 + 50 * size_t{stl.count});
-    for (size_t at = 84; at + 50 <= bytes.size(); at += 50) {
-        StlFace f;
-        for (int k = 0; k < 3; ++k)
-            f.normal[k] = real(bytes, at + 4 * k);
-        for (int c = 0; c < 3; ++c)
-            for (int k = 0; k < 3; ++k)
-                f.corners[c][k] = real(bytes, at + 12 + 12 * c + 4 * k);
-        f.attribute = uint16_t(uint8_t(bytes[at + 48]) | uint8_t(bytes[at + 49]) << 8);
-        stl.faces.push_back(f);
-    }
-    return stl;
-}
-
-struct ObjMesh {
-    std::vector<Point> points;
-    std::vector<std::array<int, 3>> faces;  // 1-based, as in the file
-};
-
-ObjMesh readobj(const std::string& text)
-{
-    ObjMesh mesh;
-    std::istringstream in(text);
-    std::string kind;
-    while (in >> kind) {
-        if (kind == "v") {
-            std::string x, y, z;
-            in >> x >> y >> z;
-            mesh.points.push_back({std::strtod(x.c_str(), nullptr), std::strtod(y.c_str(), nullptr),
-                                   std::strtod(z.c_str(), nullptr)});
-        } else {
-            int a, b, c;
-            in >> a >> b >> c;
-            mesh.faces.push_back({a, b, c});
-        }
-    }
-    return mesh;
-}
-
-Point cross(const Point& a, const Point& b, const Point& c)
-{
-    const Point u = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-}
-
-double length(const Point& p)
-{
-    return std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-}
-
 std::string expectedheader()
 {
     std::string header(solidforge::stlheader);
     header.resize(80, '\0');
     return header;
-}
-
-bool zero(const std::array<float, 3>& n)
-{
-    return std::bit_cast<uint32_t>(n[0]) == 0 && std::bit_cast<uint32_t>(n[1]) == 0 &&
-           std::bit_cast<uint32_t>(n[2]) == 0;
 }
 
 std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more)
@@ -143,28 +53,36 @@ std::string madefile(const std::vector<std::string>& args, const std::string& na
 
 }  // namespace
 
-// Each shape and variant written both ways from the same command line: the
-// STL has the object file's faces in its order, each corner the object
-// file's point to the six digits that file keeps, and each normal a unit
-// vector along the winding of the object file's face, or (0, 0, 0) exactly
-// where that face has no area.
+// Each shape and variant written both ways from the same command line:
+// the STL has the object file's faces of some area in their order (those
+// of no area left out), each with the object file's corners to the six
+// digits that file keeps, either in its order or turned round (a, c, b),
+// and each normal a unit vector along the facet's own winding. A closed
+// solid's facets enclose a positive volume, the object file's mesh volume
+// in size; an open one keeps the object file's winding.
 TEST(Stl, FacesOfTheObjectFileOfTheSameSolid)
 {
     struct Case {
         const char* name;
         std::vector<std::string> args;
+        bool closed;
         bool noarea;  // the solid has faces of no area
+        bool turned;  // some faces are written the other way round
     };
     const Case cases[] = {
-        {"sphere", {"sphere", "-w", "30", "-d", "20", "-h", "7.753", "-fh", "7", "-fv", "12"}, false},
-        {"open cylinder", {"cylinder", "-w", "82.576", "-d", "68.23", "-h", "7.753", "-fh", "13", "-fv", "4"}, false},
-        {"closed inverted cylinder", {"cylinder", "-w", "30", "-d", "20", "-h", "30", "-fh", "9", "-fv", "5", "-b", "-c", "-i"}, false},
-        {"tube", {"tube", "-w", "40", "-d", "20", "-h", "10", "-fh", "11", "-fv", "3", "-s", "5"}, false},
-        {"turned inverted tube", {"tube", "-w", "30", "-d", "20", "-h", "7.753", "-fh", "11", "-fv", "3", "-s", "5", "-sp", "-1", "-sr", "0.37", "-i"}, false},
-        {"gear", demogear, false},
-        {"splined inverted gear", {"gear", "-w", "52.3", "-d", "47.9", "-h", "7.753", "-t", "11", "-fv", "7", "-s", "6.5", "-sp", "1", "-sr", "0.37", "-i"}, false},
+        {"sphere", {"sphere", "-w", "30", "-d", "20", "-h", "7.753", "-fh", "7", "-fv", "12"}, true, false, true},
+        {"open cylinder", {"cylinder", "-w", "82.576", "-d", "68.23", "-h", "7.753", "-fh", "13", "-fv", "4"}, false, false, false},
+        {"open inverted cylinder", {"cylinder", "-w", "30", "-d", "20", "-h", "30", "-fh", "9", "-fv", "5", "-i"}, false, false, false},
+        {"cylinder closed at the bottom only", {"cylinder", "-w", "30", "-d", "20", "-h", "30", "-fh", "9", "-fv", "5", "-b", "-i"}, false, false, false},
+        {"closed cylinder", {"cylinder", "-w", "30", "-d", "20", "-h", "30", "-fh", "9", "-fv", "5", "-b", "-c"}, true, false, false},
+        {"closed inverted cylinder", {"cylinder", "-w", "30", "-d", "20", "-h", "30", "-fh", "9", "-fv", "5", "-b", "-c", "-i"}, true, false, true},
+        {"tube", {"tube", "-w", "40", "-d", "20", "-h", "10", "-fh", "11", "-fv", "3", "-s", "5"}, true, false, false},
+        {"turned inverted tube", {"tube", "-w", "30", "-d", "20", "-h", "7.753", "-fh", "11", "-fv", "3", "-s", "5", "-sp", "-1", "-sr", "0.37", "-i"}, true, false, false},
+        {"gear", demogear, true, false, false},
+        {"splined inverted gear", {"gear", "-w", "52.3", "-d", "47.9", "-h", "7.753", "-t", "11", "-fv", "7", "-s", "6.5", "-sp", "1", "-sr", "0.37", "-i"}, true, false, false},
         // Without -s the bore wall shrinks to the axis: its faces have no area.
-        {"gear without a bore", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2"}, true},
+        {"gear without a bore", {"gear", "-w", "40", "-d", "40", "-h", "10", "-t", "10", "-fv", "2"}, true, true, false},
+        {"tube without a bore", {"tube", "-w", "40", "-d", "20", "-h", "10", "-fh", "11", "-fv", "3", "-s", "0"}, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,47 +97,56 @@ TEST(Stl, FacesOfTheObjectFileOfTheSameSolid)
         const StlFile stl = decodestl(readfile(dir / "solid.stl"));
         const ObjMesh obj = readobj(readfile(dir / "solid.obj"));
         EXPECT_EQ(stl.header, expectedheader());
-        ASSERT_EQ(stl.count, obj.faces.size());
-        ASSERT_EQ(stl.faces.size(), obj.faces.size());
-        size_t noarea = 0;
+        ASSERT_EQ(stl.count, stl.faces.size());
+        size_t noarea = 0, turned = 0, next = 0;
         for (size_t i = 0; i < obj.faces.size(); ++i) {
             SCOPED_TRACE("face " + std::to_string(i));
-            const StlFace& f = stl.faces[i];
-            Point corners[3];
-            for (int k = 0; k < 3; ++k) {
-                corners[k] = obj.points.at(obj.faces[i][k] - 1);
-                for (int j = 0; j < 3; ++j) {
-                    const double printed = corners[k][j], stored = f.corners[k][j];
-                    EXPECT_LE(std::abs(stored - printed), 1e-5 * std::abs(printed) + 1e-30)
-                        << "corner " << k << " axis " << j;
-                }
-            }
-            EXPECT_EQ(f.attribute, 0);
-            const Point n = cross(corners[0], corners[1], corners[2]);
-            if (length(n) == 0) {
-                EXPECT_TRUE(zero(f.normal));
+            const std::array<Point, 3> corners = cornersof(obj, i);
+            if (length(cross(corners[0], corners[1], corners[2])) == 0) {
                 ++noarea;
                 continue;
             }
+            ASSERT_LT(next, stl.faces.size());
+            const StlFace& f = stl.faces[next++];
+            auto near = [](const std::array<float, 3>& stored, const Point& printed) {
+                for (int j = 0; j < 3; ++j)
+                    if (!(std::abs(stored[j] - printed[j]) <= 1e-5 * std::abs(printed[j]) + 1e-30))
+                        return false;
+                return true;
+            };
+            const bool asstored = near(f.corners[1], corners[1]) && near(f.corners[2], corners[2]);
+            const bool roundabout = near(f.corners[1], corners[2]) && near(f.corners[2], corners[1]);
+            EXPECT_TRUE(near(f.corners[0], corners[0]));
+            EXPECT_TRUE(asstored || roundabout);
+            turned += !asstored;
+            EXPECT_EQ(f.attribute, 0);
+            const Point n = cross(pointof(f.corners[0]), pointof(f.corners[1]), pointof(f.corners[2]));
             const Point unit = {f.normal[0], f.normal[1], f.normal[2]};
             EXPECT_NEAR(length(unit), 1.0, 1e-6);
             const double along = (unit[0] * n[0] + unit[1] * n[1] + unit[2] * n[2]) / length(n);
             EXPECT_GT(along, 0.9999);
         }
+        EXPECT_EQ(next, stl.faces.size()) << "facets beyond the object file's faces of some area";
         EXPECT_EQ(noarea > 0, c.noarea) << noarea << " faces of no area";
+        EXPECT_EQ(turned > 0, c.turned) << turned << " faces turned round";
+        if (c.closed) {
+            EXPECT_GT(stlvolume(stl), 0);
+            EXPECT_NEAR(stlvolume(stl), objvolume(obj), 1e-4 * objvolume(obj));
+        }
     }
 }
 
 // -i swaps the second and third corner of every face of the cylinder and
-// keeps its points: every normal turns round exactly (x - x is +0 either
-// way round, so a zero component is compared as a value, not by its bits).
-TEST(Stl, InvertedCylinderTurnsEveryNormal)
+// keeps its points. Open, the STL keeps that winding: every normal turns
+// round exactly (x - x is +0 either way round, so a zero component is
+// compared as a value, not by its bits). Closed, the facets face outwards
+// either way: the same file byte for byte.
+TEST(Stl, InvertedCylinder)
 {
-    const std::vector<std::string> args = {"cylinder", "-w", "30", "-d", "20", "-h", "30", "-fh", "9", "-fv", "5", "-b", "-c",
-                                           "-o", "c.stl"};
-    const StlFile plain = decodestl(madefile(args, "c.stl"));
-    const StlFile inverted = decodestl(madefile(with(args, {"-i"}), "c.stl"));
-    ASSERT_EQ(plain.faces.size(), 108u);
+    const std::vector<std::string> open = {"cylinder", "-w", "30", "-d", "20", "-h", "30", "-fh", "9", "-fv", "5", "-o", "c.stl"};
+    const StlFile plain = decodestl(madefile(open, "c.stl"));
+    const StlFile inverted = decodestl(madefile(with(open, {"-i"}), "c.stl"));
+    ASSERT_EQ(plain.faces.size(), 90u);
     ASSERT_EQ(inverted.faces.size(), plain.faces.size());
     for (size_t i = 0; i < plain.faces.size(); ++i) {
         SCOPED_TRACE("face " + std::to_string(i));
@@ -230,6 +157,10 @@ TEST(Stl, InvertedCylinderTurnsEveryNormal)
         EXPECT_EQ(q.corners[1], p.corners[2]);
         EXPECT_EQ(q.corners[2], p.corners[1]);
     }
+    const std::vector<std::string> closed = with(open, {"-b", "-c"});
+    const std::string outwards = madefile(closed, "c.stl");
+    EXPECT_EQ(decodestl(outwards).count, 108u);
+    EXPECT_TRUE(madefile(with(closed, {"-i"}), "c.stl") == outwards);
 }
 
 // An empty mesh: the header and a count of 0, nothing more.
@@ -386,10 +317,13 @@ TEST(Stl, FolderStandingWhereTheFileGoes)
 
 using StlRecords = FreshRun<solidforge::restart>;
 
-// In-process, with the store still there after the run: every corner is
-// its stored double rounded once to a float, and every normal the unit
-// vector (b - a) x (c - a) / |(b - a) x (c - a)| worked out in double and
-// rounded once; so none of the object file's six-digit rounding enters.
+// In-process, with the store still there after the run: the faces of
+// some area in store order, each as stored or turned round; every corner
+// its stored double rounded once to a float (-0 written as +0), and every
+// normal the unit vector (b - a) x (c - a) / |(b - a) x (c - a)| of the
+// facet's winding worked out in double and rounded once; so none of the
+// object file's six-digit rounding enters. A face has no area where its
+// corners as floats have a zero cross product.
 TEST_F(StlRecords, CornersAndNormalsFromTheStoreBitForBit)
 {
     TempDir dir;
@@ -402,26 +336,37 @@ TEST_F(StlRecords, CornersAndNormalsFromTheStoreBitForBit)
     argv.push_back(nullptr);
     ASSERT_EQ(solidforge::run(static_cast<int>(words.size()), argv.data()), 0);
     const StlFile stl = decodestl(readfile(path));
-    ASSERT_EQ(stl.count, static_cast<uint32_t>(faces));
     ASSERT_GT(faces, 0);
+    auto written = [](double v) { return static_cast<float>(v) == 0 ? 0u : std::bit_cast<uint32_t>(static_cast<float>(v)); };
+    auto asfloats = [](const Vertex& v) { return Point{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)}; };
     auto bits = [](double v) { return std::bit_cast<uint32_t>(static_cast<float>(v)); };
-    int noarea = 0;
+    size_t next = 0, noarea = 0;
     for (int i = 0; i < faces; ++i) {
         SCOPED_TRACE("face " + std::to_string(i));
         const Vertex* corner[3] = {&vert[face[i].a], &vert[face[i].b], &vert[face[i].c]};
-        const StlFace& f = stl.faces[static_cast<size_t>(i)];
+        if (length(cross(asfloats(*corner[0]), asfloats(*corner[1]), asfloats(*corner[2]))) == 0) {
+            ++noarea;
+            continue;
+        }
+        ASSERT_LT(next, stl.faces.size());
+        const StlFace& f = stl.faces[next++];
+        if (std::bit_cast<uint32_t>(f.corners[1][0]) != written(corner[1]->x) ||
+            std::bit_cast<uint32_t>(f.corners[1][1]) != written(corner[1]->y) ||
+            std::bit_cast<uint32_t>(f.corners[1][2]) != written(corner[1]->z))
+            std::swap(corner[1], corner[2]);
         for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(std::bit_cast<uint32_t>(f.corners[k][0]), bits(corner[k]->x));
-            EXPECT_EQ(std::bit_cast<uint32_t>(f.corners[k][1]), bits(corner[k]->y));
-            EXPECT_EQ(std::bit_cast<uint32_t>(f.corners[k][2]), bits(corner[k]->z));
+            EXPECT_EQ(std::bit_cast<uint32_t>(f.corners[k][0]), written(corner[k]->x));
+            EXPECT_EQ(std::bit_cast<uint32_t>(f.corners[k][1]), written(corner[k]->y));
+            EXPECT_EQ(std::bit_cast<uint32_t>(f.corners[k][2]), written(corner[k]->z));
         }
         const Point n = cross({corner[0]->x, corner[0]->y, corner[0]->z}, {corner[1]->x, corner[1]->y, corner[1]->z},
                               {corner[2]->x, corner[2]->y, corner[2]->z});
         const double len = length(n);
-        noarea += len == 0;
         for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(std::bit_cast<uint32_t>(f.normal[k]), len == 0 ? 0u : bits(n[k] / len));
+            EXPECT_EQ(std::bit_cast<uint32_t>(f.normal[k]), bits(n[k] / len));
     }
+    EXPECT_EQ(next, stl.faces.size());
+    EXPECT_EQ(stl.count, static_cast<uint32_t>(faces) - noarea);
     // The bore shrinks to the axis (no -s), so some faces have no area.
-    EXPECT_GT(noarea, 0);
+    EXPECT_GT(noarea, 0u);
 }

@@ -176,23 +176,25 @@ const std::vector<Case> cases = {
      "gear -w 40 -d 40 -h 10 -t 10 -fv 2 -s 8 -o gear.stl",
      text("120 points 240 faces 40,40,10, lead 1\n"),
      {{"gear.stl", "404310c5c130994bea7a58f23daa9c852ef1890f34b90ae08f11c7f8f7a170ab"}}},
+    // The sphere's walls and bottom fan, wound inwards in the object file,
+    // are turned to face outwards; so is every face of the inverted cylinder.
     {"sphere_as_stl",
      "sphere -w 30 -d 20 -h 7.753 -fh 7 -fv 42 -o sphere.Stl",
      text("7 x 42 faces 30,20,7.753\n"),
-     {{"sphere.Stl", "265a3466947eabab893605641b5c06096a8d2795e5fbdec7f8d6df3fd1d1a853"}}},
+     {{"sphere.Stl", "ed5383d39e6e1237ee3bf89629b960e5684faf8da4da7870fe517109d619c31e"}}},
     {"cylinder_closed_inverted_as_stl",
      "cylinder -w 30 -d 20 -h 7.753 -fh 9 -fv 40 -b -c -i -o CYLINDER.STL",
      text("371 points 738 faces 30,20,7.753\n"),
-     {{"CYLINDER.STL", "3978bc987d08d68402cd74283d9c3b4284cc9e5415923c27113d2eb4cd05fa01"}}},
+     {{"CYLINDER.STL", "1699704639c0ac1e0639d75220591f3965bbf970e066867f4402e2326e095db8"}}},
     {"tube_of_the_report_as_stl",
      "tube -w 82.576 -d 68.23 -h 7.753 -fh 39 -fv 40 -s 5 -o tube.stl",
      text("3198 points 6396 faces 82.576,68.23,7.753\n"),
      {{"tube.stl", "64ca6cc57394ec318ecf630398acb0a8e9f6e730406982a7b74b9853e546b97b"}}},
-    // No bore: the faces on the axis have the normal (0, 0, 0).
+    // No bore: the faces on the axis have no area and are left out.
     {"gear_pattern_1_without_a_bore_as_stl",
      "gear -w 52.3 -d 47.9 -h 7.753 -t 11 -fv 7 -sp 1 -sr 0.37 -o bare.stl",
      text("352 points 704 faces 52.3,47.9,7.753, lead 0.37\n"),
-     {{"bare.stl", "7fe3779798a69f5b6ae3ef6713e18e6002d620195e835a4df65895c993c5c911"}}},
+     {{"bare.stl", "41a8f158022df52275cacf67ebd8bce004cc1761ab3765dfaeed17ac30961bcd"}}},
 };
 
 class SolidforgeWholeRun : public testing::TestWithParam<Case> {};

@@ -1,0 +1,93 @@
+// The STL file's plan on small meshes made by hand: which faces are left
+// out, which are turned round, and that parts, open meshes and points
+// stored twice are taken as the plan's contract says.
+#include "facetplan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using solidforge::Facet;
+
+namespace {
+
+constexpr Facet out = Facet::leftout, kept = Facet::kept, turned = Facet::turned;
+
+// The faces of the corner tetrahedron, its points numbered from `first`
+// on: outwards, or every face turned in.
+std::vector<Face> tetrahedron(int first, bool outwards)
+{
+    std::vector<Face> faces = {{0, 0, 2, 1}, {0, 0, 1, 3}, {0, 0, 3, 2}, {0, 1, 2, 3}};
+    for (Face& f : faces) {
+        f.a += first, f.b += first, f.c += first;
+        if (!outwards)
+            std::swap(f.b, f.c);
+    }
+    return faces;
+}
+
+// Its points (0,0,0), (1,0,0), (0,1,0), (0,0,1), moved by `shift` along x.
+std::vector<Vertex> tetrahedronpoints(double shift)
+{
+    return {{shift, 0, 0}, {shift + 1, 0, 0}, {shift, 1, 0}, {shift, 0, 1}};
+}
+
+template <class T>
+std::vector<T> joined(std::vector<T> a, const std::vector<T>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct Case {
+    const char* name;
+    std::vector<Vertex> points;
+    std::vector<Face> faces;
+    std::vector<Facet> want;
+};
+
+std::string shown(const std::vector<Facet>& facets)
+{
+    std::string text;
+    for (Facet f : facets)
+        text += f == out ? 'o' : f == kept ? 'k'
+                                           : 't';
+    return text;
+}
+
+}  // namespace
+
+TEST(FacetPlan, SmallMeshes)
+{
+    const std::vector<Vertex> tetra = tetrahedronpoints(0);
+    std::vector<Face> onewrong = tetrahedron(0, true);
+    std::swap(onewrong[2].b, onewrong[2].c);
+    std::vector<Face> open = tetrahedron(0, false);
+    open.pop_back();
+    std::swap(open[0].b, open[0].c);
+    // Point 3 stored again as point 4, the second time with x = -0.
+    std::vector<Face> twice = tetrahedron(0, false);
+    twice[2].c = 4;
+    const Case cases[] = {
+        {"outwards", tetra, tetrahedron(0, true), {kept, kept, kept, kept}},
+        {"inwards", tetra, tetrahedron(0, false), {turned, turned, turned, turned}},
+        {"one face against the others", tetra, onewrong, {kept, kept, turned, kept}},
+        {"two parts, the second inwards", joined(tetra, tetrahedronpoints(10)), joined(tetrahedron(0, true), tetrahedron(4, false)), {kept, kept, kept, kept, turned, turned, turned, turned}},
+        {"open: the winding kept", tetra, open, {kept, kept, kept}},
+        {"a point stored twice", joined(tetra, {{-0.0, 0, 1}}), twice, {turned, turned, turned, turned}},
+        {"faces of no area", joined(tetra, {{2, 0, 0}}), joined(tetrahedron(0, false), {{0, 1, 1, 2}, {0, 0, 1, 4}, {0, 3, 3, 3}}), {turned, turned, turned, turned, out, out, out}},
+        {"points one place as floats", {{0, 0, 0}, {1, 0, 0}, {1e-300, 0, 0}, {0, 1, 0}}, {{0, 0, 1, 3}, {0, 0, 2, 3}}, {kept, out}},
+        {"no faces", tetra, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const solidforge::FacetPlan plan =
+            solidforge::planfacets(c.points.data(), c.faces.data(), static_cast<int>(c.faces.size()));
+        EXPECT_EQ(shown(plan.facets), shown(c.want));
+        int64_t written = 0;
+        for (Facet f : c.want)
+            written += f != out;
+        EXPECT_EQ(plan.written, written);
+    }
+}
