@@ -48,6 +48,8 @@ const Flag flags[] = {
     {"-size", nullptr, nullptr, nullptr, nullptr, 0, &picturesize},
     {"-yup", nullptr, nullptr, nullptr, &yup, 0},
     {"-shade", nullptr, nullptr, nullptr, &shade, 0},
+    {"-fill", nullptr, nullptr, nullptr, &fillview, 0},
+    {"-clear", nullptr, nullptr, nullptr, &transparent, 0},
 };
 
 // A value option standing last has no value and changes nothing.

@@ -2,6 +2,7 @@
 
 #include "copyfile.h"
 #include "faceedges.h"
+#include "fill.h"
 #include "mesh.h"
 #include "outfile.h"
 #include "pngfile.h"
@@ -18,6 +19,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,11 +48,9 @@ bool writeppm(const std::string& name, const RgbImage& image)
     return outcommit(out);
 }
 
-Scene writepicture(const std::string& name, const RgbImage& image)
+Scene pngscene(PngWritten written)
 {
-    if (!pngname(name))
-        return writeppm(name, image) ? Scene::done : Scene::nowrite;
-    switch (writepng(name, image)) {
+    switch (written) {
     case PngWritten::whole:
         return Scene::done;
     case PngWritten::nowrite:
@@ -61,6 +61,27 @@ Scene writepicture(const std::string& name, const RgbImage& image)
         break;
     }
     return Scene::nomemory;
+}
+
+Scene writepicture(const std::string& name, const RgbImage& image)
+{
+    if (!pngname(name))
+        return writeppm(name, image) ? Scene::done : Scene::nowrite;
+    return pngscene(writepng(name, image));
+}
+
+// -clear in a PNG: the frame, or its reduction to `size`, with the
+// background's pixels transparent.
+Scene writeclearpicture(const std::string& name, ImageSize size)
+{
+    if (size == ImageSize{framewidth, frameheight})
+        return pngscene(writeclearpng(name, {framewidth, frameheight, outbuff}, background));
+    const size_t len = static_cast<size_t>(size.width) * size.height * 4;
+    std::unique_ptr<unsigned char[]> reduced(new (std::nothrow) unsigned char[len]);
+    if (!reduced)
+        return Scene::nomemory;
+    shrinkclear(outbuff, background, size, reduced.get());
+    return pngscene(writergbapng(name, {size.width, size.height, reduced.get()}));
 }
 
 // The size -size asks for. The driver refuses any other value before the
@@ -97,6 +118,23 @@ std::string_view frontcolour()
     }
 }
 
+// The wire outline marks every vertex; the shaded view marks none.
+bool drawsmarkers()
+{
+    return rt == 2 && !shade;
+}
+
+// The store's points, as the view left them, made to fill the frame; the
+// fill line unless quiet.
+Fill fillpicture()
+{
+    const Fill fill = findfill({vert, verts, face, faces, drawsmarkers()});
+    applyfill(fill, vert, verts);
+    if (!quiet)
+        std::cout << fillline(fill) << std::endl;
+    return fill;
+}
+
 }  // namespace
 
 std::string picturename()
@@ -116,7 +154,7 @@ std::string imagename(const std::string& name)
 // copies (a loop that the fuzzer would trace at every pixel).
 void paintbackground()
 {
-    constexpr unsigned char cream[3] = {255, 255, 192};
+    const unsigned char cream[3] = {background.r, background.g, background.b};
     constexpr size_t len = buflen;
     std::memcpy(outbuff, cream, sizeof cream);
     for (size_t painted = sizeof cream; painted < len; painted *= 2)
@@ -126,18 +164,33 @@ void paintbackground()
 // Lines of constant x run from y = -100 to 100 and lines of constant y from
 // x = -100 to 100, ten units apart; those at -50, 0 and 50 are grey. For each
 // offset the line of constant x is drawn first.
-void drawgrid()
+namespace {
+
+template <typename Place>
+void drawgridthrough(Place place)
 {
     for (int k = 0; k <= 20; ++k) {
         double t = 10 * k - 100;
-        Vertex a = viewpoint(t, -100, 0);
-        Vertex b = viewpoint(t, 100, 0);
-        Vertex c = viewpoint(-100, t, 0);
-        Vertex d = viewpoint(100, t, 0);
+        Vertex a = place(viewpoint(t, -100, 0));
+        Vertex b = place(viewpoint(t, 100, 0));
+        Vertex c = place(viewpoint(-100, t, 0));
+        Vertex d = place(viewpoint(100, t, 0));
         std::string_view colour = (k == 5 || k == 10 || k == 15) ? "grey" : "silver";
         drawline(a.x, a.y, b.x, b.y, colour);
         drawline(c.x, c.y, d.x, d.y, colour);
     }
+}
+
+}  // namespace
+
+void drawgrid()
+{
+    drawgridthrough([](const Vertex& p) { return p; });
+}
+
+void drawgrid(const Fill& fill)
+{
+    drawgridthrough([&fill](const Vertex& p) { return filled(fill, p); });
 }
 
 // Neighbouring vertices often lie within a pixel of each other. A marker
@@ -184,6 +237,8 @@ void drawmodel()
 Scene writeimage(const std::string& name)
 {
     const ImageSize size = chosensize();
+    if (transparent && pngname(name))
+        return writeclearpicture(name, size);
     if (size == ImageSize{framewidth, frameheight})
         return writepicture(name, {framewidth, frameheight, outbuff});
     const size_t len = static_cast<size_t>(size.width) * size.height * 3;
@@ -203,10 +258,19 @@ Scene compose(bool write)
     const Written copied = write && !nocopy ? saveobject(filename) : Written::whole;
     stagestop("copy");
     reportwrite(copied, "Warning : Cannot write ", copyname(filename));
+    std::optional<Fill> fill;
+    if (fillview) {
+        stagestart();
+        fill = fillpicture();
+        stagestop("fill");
+    }
     stagestart();
     paintbackground();
-    drawgrid();
-    if (rt == 2 && !shade)
+    if (!transparent && fill)
+        drawgrid(*fill);
+    else if (!transparent)
+        drawgrid();
+    if (drawsmarkers())
         drawmarkers();
     stagestop("grid+markers");
     stagestart();

@@ -5,6 +5,8 @@
 // name ends in .png, and under -size reduced (shrink.h).
 #pragma once
 
+#include "fill.h"
+
 #include <string>
 
 namespace framepeek {
@@ -29,8 +31,10 @@ std::string picturename();
 // Fills the frame buffer with the background colour.
 void paintbackground();
 
-// The 42 grid lines, turned and corrected like the vertices.
+// The 42 grid lines, turned and corrected like the vertices; with a fill,
+// then put through it as the vertices are (fill.h).
 void drawgrid();
+void drawgrid(const Fill& fill);
 
 // A blue square of side 2 units about every vertex.
 void drawmarkers();

@@ -20,6 +20,8 @@ bool nocopy = false;
 std::optional<std::string> picturesize;
 bool yup = false;
 bool shade = false;
+bool fillview = false;
+bool transparent = false;
 
 namespace {
 
@@ -33,11 +35,11 @@ struct Snapshot {
     std::optional<std::string> picturepath;
     bool nocopy;
     std::optional<std::string> picturesize;
-    bool yup, shade;
+    bool yup, shade, fillview, transparent;
 };
 
 const Snapshot initial = {filename, rotz, rotx, roty, perspective, rt, verbose, quiet,
-                          fit, wavefront, picturepath, nocopy, picturesize, yup, shade};
+                          fit, wavefront, picturepath, nocopy, picturesize, yup, shade, fillview, transparent};
 
 }  // namespace
 
@@ -48,6 +50,7 @@ void restart()
     perspective = s.perspective, rt = s.rt, verbose = s.verbose, quiet = s.quiet;
     fit = s.fit, wavefront = s.wavefront, yup = s.yup, shade = s.shade;
     picturepath = s.picturepath, nocopy = s.nocopy, picturesize = s.picturesize;
+    fillview = s.fillview, transparent = s.transparent;
     outfilekeep = {};
     freestore();
 }

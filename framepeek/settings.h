@@ -24,6 +24,8 @@ extern std::optional<std::string> picturesize;  // none  -size   the picture red
                                                 //               the value as given; checked before the load
 extern bool yup;                                // false   -yup     the model's +y axis is up: each point (x, y, z) taken as (x, -z, y) before the fit and the turn (upright.h)
 extern bool shade;                              // false   -shade   faces filled and lit, nearer ones hiding farther ones, instead of their edges (shade.h)
+extern bool fillview;                           // false   -fill    the picture of the turned model centred and scaled to fill the frame (fill.h)
+extern bool transparent;                        // false   -clear   no grid; in a PNG the background transparent (scene.h)
 
 // Puts every setting back to its initial value above and empties the mesh
 // store: for tests and fuzzers that run the viewer more than once in one
