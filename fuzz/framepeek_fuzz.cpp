@@ -8,10 +8,14 @@
 //                  from 0x80 on one of sixteen awkward distances
 //   7              bits 0-1 the render type (1, 1, 2, 3), bit 2 verbose,
 //                  bit 3 -std, bit 4 -fit, bit 5 the reading a thumbnailer
-//                  asks for (-fit -std -yup -shade -nocopy); bits 6 and 7
-//                  both set: the picture as PNG, with bit 5 reduced as the
-//                  thumbnailer's (-size 256); else the frame as PPM
-//   8              bit 0 -yup, bit 1 -shade
+//                  asks for (-fit -std -yup -shade -fill -clear -nocopy);
+//                  bits 6 and 7 both set: the picture as PNG, with bit 5
+//                  reduced as the thumbnailer's (-size 256); else the frame
+//                  as PPM
+//   8              bit 0 -yup, bit 1 -shade, bit 2 -fill, bit 3 -clear;
+//                  bits 3 and 4 both set with a PNG: reduced (-size 100),
+//                  so that -clear's reduction is reached without the
+//                  thumbnailer's other options
 //
 // Encoding a PNG and reducing the frame go through every pixel, however
 // small the file, and depend on it only through the pixels drawn: they
@@ -107,8 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     picturesize.reset();
     if (png && thumbnail)
         picturesize = "256";
+    else if (png && (data[8] & 0x18) == 0x18)
+        picturesize = "100";
     yup = (data[8] & 1) || thumbnail;
     shade = (data[8] & 2) || thumbnail;
+    fillview = (data[8] & 4) || thumbnail;
+    transparent = (data[8] & 8) || thumbnail;
     quiet = true;
     freestore();
 
