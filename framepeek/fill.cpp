@@ -18,14 +18,27 @@ struct Box {
     Vertex high{};
 };
 
+// Plain comparisons, not fmin and fmax: the points are finite, these are
+// inlined where fmin is a library call, and which of two equal zeros stays
+// is fixed (the one seen first), where fmin leaves it to the build.
+double least(double a, double b)
+{
+    return b < a ? b : a;
+}
+
+double greatest(double a, double b)
+{
+    return b > a ? b : a;
+}
+
 void widen(Box& box, const Vertex& p)
 {
     if (!isfinite(p))
         return;
     if (!box.found)
         box = {true, p, p};
-    box.low = {std::fmin(box.low.x, p.x), std::fmin(box.low.y, p.y), std::fmin(box.low.z, p.z)};
-    box.high = {std::fmax(box.high.x, p.x), std::fmax(box.high.y, p.y), std::fmax(box.high.z, p.z)};
+    box.low = {least(box.low.x, p.x), least(box.low.y, p.y), least(box.low.z, p.z)};
+    box.high = {greatest(box.high.x, p.x), greatest(box.high.y, p.y), greatest(box.high.z, p.z)};
 }
 
 Box drawnbox(const DrawnPoints& drawn)
