@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,11 @@ const FillCase fillcases[] = {
      "v 0 0 0\nv 10 0 0\nv 0 10 0\nv 5000 5000 5000\nf 1 2 3\n",
      {"-shade"}},
 };
+
+void PrintTo(const FillCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class FillPicture : public testing::TestWithParam<FillCase> {};
 
