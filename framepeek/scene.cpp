@@ -161,11 +161,12 @@ void paintbackground()
         std::memcpy(outbuff + painted, outbuff, std::min(painted, len - painted));
 }
 
-// Lines of constant x run from y = -100 to 100 and lines of constant y from
-// x = -100 to 100, ten units apart; those at -50, 0 and 50 are grey. For each
-// offset the line of constant x is drawn first.
 namespace {
 
+// Lines of constant x run from y = -100 to 100 and lines of constant y from
+// x = -100 to 100, ten units apart; those at -50, 0 and 50 are grey. For each
+// offset the line of constant x is drawn first. Each corner, as the view
+// shows it, goes through `place` before it is drawn.
 template <typename Place>
 void drawgridthrough(Place place)
 {
