@@ -57,6 +57,8 @@ const Flag flags[] = {
     {"-yup", nullptr, nullptr, nullptr, nullptr, 0, &upaxis, "y"},
     {"-up", nullptr, nullptr, nullptr, nullptr, 0, &upaxis},
     {"-shade", nullptr, nullptr, nullptr, &shade, 0},
+    {"-fill", nullptr, nullptr, nullptr, &fillview, 0},
+    {"-clear", nullptr, nullptr, nullptr, &transparent, 0},
 };
 
 // A value option standing last has no value and changes nothing.

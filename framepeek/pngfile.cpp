@@ -120,11 +120,31 @@ void onwrite(png_structp png, png_bytep data, size_t len)
 
 void onflush(png_structp) {}
 
+// What encode() writes: the rows, `channels` bytes a pixel (1 a palette
+// index, 3 red, green, blue, 4 with alpha), the palette when there is one
+// and, for a palette, each entry's alpha when some are not opaque.
+struct Layout {
+    int width;
+    int height;
+    const unsigned char* rows;
+    int channels;
+    const Palette* palette;
+    const png_byte* alphas;
+};
+
+int colourtype(const Layout& layout)
+{
+    return layout.palette         ? PNG_COLOR_TYPE_PALETTE
+           : layout.channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA
+                                  : PNG_COLOR_TYPE_RGB;
+}
+
 // The header, the palette when there is one, the rows and the end. libpng
 // reports every failure by a longjmp back into this function, so nothing
 // with a destructor lives here: the caller owns the buffers.
-PngWritten encode(Encoding& e, const RgbImage& image, const Palette* palette, const unsigned char* indices)
+PngWritten encode(Encoding& e, const Layout& layout)
 {
+    const Palette* palette = layout.palette;
     png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, &e, onerror, onwarning, &e, onalloc, onfree);
     if (!png)
         return PngWritten::nomemory;
@@ -139,20 +159,21 @@ PngWritten encode(Encoding& e, const RgbImage& image, const Palette* palette, co
                                                                    : PngWritten::noencode;
     }
     png_set_write_fn(png, &e, onwrite, onflush);
-    png_set_IHDR(png, info, image.width, image.height, 8, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, layout.width, layout.height, 8, colourtype(layout), PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     if (palette) {
         png_set_PLTE(png, info, palette->colours, palette->count);
+        if (layout.alphas)
+            png_set_tRNS(png, info, layout.alphas, palette->count, nullptr);
         png_set_compression_strategy(png, Z_RLE);  // its matching takes no level
     } else {
         png_set_compression_level(png, 3);
     }
     png_write_info(png, info);
-    const size_t rowlen = static_cast<size_t>(image.width) * (palette ? 1 : 3);
-    const unsigned char* rows = palette ? indices : image.pixels;
-    for (int r = 0; r < image.height; ++r)
-        png_write_row(png, rows + r * rowlen);
+    const size_t rowlen = static_cast<size_t>(layout.width) * layout.channels;
+    for (int r = 0; r < layout.height; ++r)
+        png_write_row(png, layout.rows + r * rowlen);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return PngWritten::whole;
@@ -169,6 +190,38 @@ bool pngname(std::string_view path)
     return tail[0] == '.' && lower(tail[1]) == 'p' && lower(tail[2]) == 'n' && lower(tail[3]) == 'g';
 }
 
+namespace {
+
+// The file at `path`, in place once encode() has written all of it.
+PngWritten writelayout(const std::string& path, const Layout& layout)
+{
+    OutFile out;
+    if (!outopen(out, path))
+        return PngWritten::nowrite;
+    Encoding e{&out};
+    const PngWritten written = encode(e, layout);
+    if (written != PngWritten::whole) {
+        outabort(out);
+        return written;
+    }
+    return outcommit(out) ? PngWritten::whole : PngWritten::nowrite;
+}
+
+// The image's pixels with their alpha: 0 for those of colour `clear`, 255
+// for every other.
+void addalpha(const RgbImage& image, Rgb clear, unsigned char* out)
+{
+    const size_t pixels = static_cast<size_t>(image.width) * image.height;
+    for (size_t n = 0; n < pixels; ++n) {
+        const unsigned char* px = image.pixels + n * 3;
+        const bool isclear = px[0] == clear.r && px[1] == clear.g && px[2] == clear.b;
+        out[n * 4] = px[0], out[n * 4 + 1] = px[1], out[n * 4 + 2] = px[2];
+        out[n * 4 + 3] = isclear ? 0 : 255;
+    }
+}
+
+}  // namespace
+
 PngWritten writepng(const std::string& path, const RgbImage& image)
 {
     const size_t pixels = static_cast<size_t>(image.width) * image.height;
@@ -177,16 +230,37 @@ PngWritten writepng(const std::string& path, const RgbImage& image)
         return PngWritten::nomemory;
     Palette palette;
     const bool fewcolours = pixels > 0 && indexcolours(image, palette, indices.get());
-    OutFile out;
-    if (!outopen(out, path))
-        return PngWritten::nowrite;
-    Encoding e{&out};
-    const PngWritten written = encode(e, image, fewcolours ? &palette : nullptr, indices.get());
-    if (written != PngWritten::whole) {
-        outabort(out);
-        return written;
+    if (fewcolours)
+        return writelayout(path, {image.width, image.height, indices.get(), 1, &palette, nullptr});
+    return writelayout(path, {image.width, image.height, image.pixels, 3, nullptr, nullptr});
+}
+
+PngWritten writeclearpng(const std::string& path, const RgbImage& image, Rgb clear)
+{
+    const size_t pixels = static_cast<size_t>(image.width) * image.height;
+    std::unique_ptr<unsigned char[]> indices(new (std::nothrow) unsigned char[pixels > 0 ? pixels : 1]);
+    if (!indices)
+        return PngWritten::nomemory;
+    Palette palette;
+    if (pixels > 0 && indexcolours(image, palette, indices.get())) {
+        png_byte alphas[256];
+        for (int n = 0; n < palette.count; ++n) {
+            const png_color& c = palette.colours[n];
+            alphas[n] = c.red == clear.r && c.green == clear.g && c.blue == clear.b ? 0 : 255;
+        }
+        return writelayout(path, {image.width, image.height, indices.get(), 1, &palette, alphas});
     }
-    return outcommit(out) ? PngWritten::whole : PngWritten::nowrite;
+    indices.reset();
+    std::unique_ptr<unsigned char[]> withalpha(new (std::nothrow) unsigned char[pixels > 0 ? pixels * 4 : 1]);
+    if (!withalpha)
+        return PngWritten::nomemory;
+    addalpha(image, clear, withalpha.get());
+    return writergbapng(path, {image.width, image.height, withalpha.get()});
+}
+
+PngWritten writergbapng(const std::string& path, const RgbaImage& image)
+{
+    return writelayout(path, {image.width, image.height, image.pixels, 4, nullptr, nullptr});
 }
 
 }  // namespace framepeek

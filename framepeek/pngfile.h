@@ -43,4 +43,13 @@ enum class PngWritten {
 // printed.
 PngWritten writepng(const std::string& path, const RgbImage& image);
 
+// The same with every pixel of colour `clear` fully transparent and every
+// other opaque: at most 256 colours, the palette as above with each entry's
+// alpha (a tRNS chunk); more, red, green, blue and alpha at level 3.
+PngWritten writeclearpng(const std::string& path, const RgbImage& image, Rgb clear);
+
+// A picture with its alpha (a reduction under -clear): red, green, blue and
+// alpha, no row filter, zlib level 3.
+PngWritten writergbapng(const std::string& path, const RgbaImage& image);
+
 }  // namespace framepeek

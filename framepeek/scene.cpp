@@ -4,6 +4,7 @@
 
 #include "copyfile.h"
 #include "faceedges.h"
+#include "fill.h"
 #include "mesh.h"
 #include "outfile.h"
 #include "pngfile.h"
@@ -20,6 +21,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,11 +50,9 @@ bool writeppm(const std::string& name, const RgbImage& image)
     return outcommit(out);
 }
 
-Scene writepicture(const std::string& name, const RgbImage& image)
+Scene pngscene(PngWritten written)
 {
-    if (!pngname(name))
-        return writeppm(name, image) ? Scene::done : Scene::nowrite;
-    switch (writepng(name, image)) {
+    switch (written) {
     case PngWritten::whole:
         return Scene::done;
     case PngWritten::nowrite:
@@ -63,6 +63,27 @@ Scene writepicture(const std::string& name, const RgbImage& image)
         break;
     }
     return Scene::nomemory;
+}
+
+Scene writepicture(const std::string& name, const RgbImage& image)
+{
+    if (!pngname(name))
+        return writeppm(name, image) ? Scene::done : Scene::nowrite;
+    return pngscene(writepng(name, image));
+}
+
+// -clear in a PNG: the frame, or its reduction to `size`, with the
+// background's pixels transparent.
+Scene writeclearpicture(const std::string& name, ImageSize size)
+{
+    if (size == ImageSize{framewidth, frameheight})
+        return pngscene(writeclearpng(name, {framewidth, frameheight, outbuff}, background));
+    const size_t len = static_cast<size_t>(size.width) * size.height * 4;
+    std::unique_ptr<unsigned char[]> reduced(new (std::nothrow) unsigned char[len]);
+    if (!reduced)
+        return Scene::nomemory;
+    shrinkclear(outbuff, background, size, reduced.get());
+    return pngscene(writergbapng(name, {size.width, size.height, reduced.get()}));
 }
 
 // The size -size asks for. The driver refuses any other value before the
@@ -99,6 +120,23 @@ std::string_view frontcolour()
     }
 }
 
+// The wire outline marks every vertex; the shaded view marks none.
+bool drawsmarkers()
+{
+    return rt == 2 && !shade;
+}
+
+// The store's points, as the view left them, made to fill the frame; the
+// fill line unless quiet.
+Fill fillpicture()
+{
+    const Fill fill = findfill({vert, verts, face, faces, drawsmarkers()});
+    applyfill(fill, vert, verts);
+    if (!quiet)
+        std::cout << fillline(fill) << std::endl;
+    return fill;
+}
+
 }  // namespace
 
 std::string picturename()
@@ -118,28 +156,44 @@ std::string imagename(const std::string& name)
 // copies (a loop that the fuzzer would trace at every pixel).
 void paintbackground()
 {
-    constexpr unsigned char cream[3] = {255, 255, 192};
+    const unsigned char cream[3] = {background.r, background.g, background.b};
     constexpr size_t len = buflen;
     std::memcpy(outbuff, cream, sizeof cream);
     for (size_t painted = sizeof cream; painted < len; painted *= 2)
         std::memcpy(outbuff + painted, outbuff, std::min(painted, len - painted));
 }
 
+namespace {
+
 // Lines of constant x run from y = -100 to 100 and lines of constant y from
 // x = -100 to 100, ten units apart; those at -50, 0 and 50 are grey. For each
-// offset the line of constant x is drawn first.
-void drawgrid()
+// offset the line of constant x is drawn first. Each corner, as the view
+// shows it, goes through `place` before it is drawn.
+template <typename Place>
+void drawgridthrough(Place place)
 {
     for (int k = 0; k <= 20; ++k) {
         double t = 10 * k - 100;
-        Vertex a = viewpoint(t, -100, 0);
-        Vertex b = viewpoint(t, 100, 0);
-        Vertex c = viewpoint(-100, t, 0);
-        Vertex d = viewpoint(100, t, 0);
+        Vertex a = place(viewpoint(t, -100, 0));
+        Vertex b = place(viewpoint(t, 100, 0));
+        Vertex c = place(viewpoint(-100, t, 0));
+        Vertex d = place(viewpoint(100, t, 0));
         std::string_view colour = (k == 5 || k == 10 || k == 15) ? "grey" : "silver";
         drawline(a.x, a.y, b.x, b.y, colour);
         drawline(c.x, c.y, d.x, d.y, colour);
     }
+}
+
+}  // namespace
+
+void drawgrid()
+{
+    drawgridthrough([](const Vertex& p) { return p; });
+}
+
+void drawgrid(const Fill& fill)
+{
+    drawgridthrough([&fill](const Vertex& p) { return filled(fill, p); });
 }
 
 void drawmarkers()
@@ -174,6 +228,8 @@ void drawmodel()
 Scene writeimage(const std::string& name)
 {
     const ImageSize size = chosensize();
+    if (transparent && pngname(name))
+        return writeclearpicture(name, size);
     if (size == ImageSize{framewidth, frameheight})
         return writepicture(name, {framewidth, frameheight, outbuff});
     const size_t len = static_cast<size_t>(size.width) * size.height * 3;
@@ -193,10 +249,19 @@ Scene compose(bool write)
     const Written copied = write && !nocopy ? saveobject(filename) : Written::whole;
     stagestop("copy");
     reportwrite(copied, "Warning : Cannot write ", copyname(filename));
+    std::optional<Fill> fill;
+    if (fillview) {
+        stagestart();
+        fill = fillpicture();
+        stagestop("fill");
+    }
     stagestart();
     paintbackground();
-    drawgrid();
-    if (rt == 2 && !shade)
+    if (!transparent && fill)
+        drawgrid(*fill);
+    else if (!transparent)
+        drawgrid();
+    if (drawsmarkers())
         drawmarkers();
     stagestop("grid+markers");
     stagestart();

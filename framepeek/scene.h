@@ -2,8 +2,13 @@
 // plane seen under the view, vertex markers for the wire view, and the face
 // edges coloured by render type, back faces in silver; written as a binary
 // PPM beside the input, or under -o to the file it names, as PNG where that
-// name ends in .png, and under -size reduced (shrink.h).
+// name ends in .png, and under -size reduced (shrink.h). Under -fill the
+// store's points and the grid are first made to fill the frame (fill.h);
+// under -clear the grid is left out and a PNG's cream pixels are
+// transparent, every other opaque (a PPM keeps the cream).
 #pragma once
+
+#include "fill.h"
 
 #include <string>
 
@@ -29,8 +34,10 @@ std::string picturename();
 // Fills the frame buffer with the background colour.
 void paintbackground();
 
-// The 42 grid lines, turned and corrected like the vertices.
+// The 42 grid lines, turned and corrected like the vertices; with a fill,
+// then put through it as the vertices are (fill.h).
 void drawgrid();
+void drawgrid(const Fill& fill);
 
 // A blue square of side 2 units about every vertex.
 void drawmarkers();
@@ -52,7 +59,8 @@ void drawmodel();
 Scene writeimage(const std::string& name);
 
 // The whole composition: frame buffer, copy object file (unless -nocopy;
-// one that cannot be written is warned of and the run goes on), drawing,
+// one that cannot be written is warned of and the run goes on), the fill
+// and its line (under -fill; the copy is not filled), drawing,
 // image, release of the store, "Done!" when verbose. The frame buffer is
 // the composition's own: it is released when the composition ends, on
 // every path. With `write` false the drawing and its trace go on as usual but

@@ -20,6 +20,8 @@ bool nocopy = false;
 std::optional<std::string> picturesize;
 std::optional<std::string> upaxis;
 bool shade = false;
+bool fillview = false;
+bool transparent = false;
 
 namespace {
 
@@ -34,11 +36,11 @@ struct Snapshot {
     bool nocopy;
     std::optional<std::string> picturesize;
     std::optional<std::string> upaxis;
-    bool shade;
+    bool shade, fillview, transparent;
 };
 
 const Snapshot initial = {filename, rotz, rotx, roty, perspective, rt, verbose, quiet,
-                          fit, wavefront, picturepath, nocopy, picturesize, upaxis, shade};
+                          fit, wavefront, picturepath, nocopy, picturesize, upaxis, shade, fillview, transparent};
 
 }  // namespace
 
@@ -49,6 +51,7 @@ void restart()
     perspective = s.perspective, rt = s.rt, verbose = s.verbose, quiet = s.quiet;
     fit = s.fit, wavefront = s.wavefront, upaxis = s.upaxis, shade = s.shade;
     picturepath = s.picturepath, nocopy = s.nocopy, picturesize = s.picturesize;
+    fillview = s.fillview, transparent = s.transparent;
     outfilekeep = {};
     freestore();
 }

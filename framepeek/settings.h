@@ -27,6 +27,8 @@ extern std::optional<std::string> upaxis;       // none  -up      the model's ax
                                                 //               ("y" for -yup, the last of the two wins); stood up before the
                                                 //               fit and the turn (upright.h); none: z; checked before the load
 extern bool shade;                              // false   -shade   faces filled and lit, nearer ones hiding farther ones, instead of their edges (shade.h)
+extern bool fillview;                           // false   -fill    the picture of the turned model centred and scaled to fill the frame (fill.h)
+extern bool transparent;                        // false   -clear   no grid; in a PNG the background transparent (scene.h)
 
 // Puts every setting back to its initial value above and empties the mesh
 // store: for tests and fuzzers that run the viewer more than once in one

@@ -80,6 +80,47 @@ void finishrow(const uint32_t* sums, int bytes, unsigned char* out)
         out[n] = static_cast<unsigned char>((sums[n] + wholeweight / 2) / wholeweight);
 }
 
+// -clear's sums: red, green, blue and the covered weight of each reduction
+// pixel, each at most 255 x 480000, inside 32 bits.
+constexpr int clearsums = 4;
+
+bool isclear(const unsigned char* px, Rgb clear)
+{
+    return px[0] == clear.r && px[1] == clear.g && px[2] == clear.b;
+}
+
+// One frame row summed across, the background's pixels left out.
+void sumclearrow(const unsigned char* row, Rgb clear, const Cover* columns, int width, uint32_t* sums)
+{
+    const uint32_t whole = static_cast<uint32_t>(width);
+    for (int i = 0; i < width; ++i, sums += clearsums) {
+        const Cover& cover = columns[i];
+        sums[0] = sums[1] = sums[2] = sums[3] = 0;
+        for (int c = cover.first; c <= cover.last; ++c) {
+            const unsigned char* px = row + c * 3;
+            if (isclear(px, clear))
+                continue;
+            const uint32_t w = c == cover.first ? cover.wfirst : c == cover.last ? cover.wlast
+                                                                                 : whole;
+            sums[0] += w * px[0], sums[1] += w * px[1], sums[2] += w * px[2], sums[3] += w;
+        }
+    }
+}
+
+void finishclearrow(const uint32_t* sums, Rgb clear, int width, unsigned char* out)
+{
+    for (int i = 0; i < width; ++i, sums += clearsums, out += 4) {
+        const uint32_t covered = sums[3];
+        if (covered == 0) {
+            out[0] = clear.r, out[1] = clear.g, out[2] = clear.b, out[3] = 0;
+            continue;
+        }
+        for (int n = 0; n < 3; ++n)
+            out[n] = static_cast<unsigned char>((sums[n] + covered / 2) / covered);
+        out[3] = static_cast<unsigned char>((uint64_t{covered} * 255 + wholeweight / 2) / wholeweight);
+    }
+}
+
 }  // namespace
 
 int readsize(std::string_view text)
@@ -131,6 +172,39 @@ void shrinkframe(const unsigned char* frame, ImageSize size, unsigned char* out)
         }
     }
     finishrow(upper, bytes, out + static_cast<size_t>(current) * bytes);
+}
+
+}  // namespace framepeek
+
+namespace framepeek {
+
+// As shrinkframe, with four sums a pixel.
+void shrinkclear(const unsigned char* frame, Rgb clear, ImageSize size, unsigned char* out)
+{
+    Cover columns[framewidth];
+    for (int i = 0; i < size.width; ++i)
+        columns[i] = coverof(i, size.width);
+    const int sums = size.width * clearsums;
+    const size_t outrow = static_cast<size_t>(size.width) * 4;
+    uint32_t across[framewidth * clearsums];
+    uint32_t upper[framewidth * clearsums] = {};
+    uint32_t lower[framewidth * clearsums] = {};
+    int current = 0;
+    for (int r = 0; r < frameheight; ++r) {
+        const Spread down = spreadof(r, frameheight, size.height);
+        if (down.first > current) {
+            finishclearrow(upper, clear, size.width, out + current * outrow);
+            std::memcpy(upper, lower, sizeof upper);
+            std::memset(lower, 0, sizeof lower);
+            current = down.first;
+        }
+        sumclearrow(frame + static_cast<size_t>(r) * rowbytes, clear, columns, size.width, across);
+        for (int n = 0; n < sums; ++n) {
+            upper[n] += down.w0 * across[n];
+            lower[n] += down.w1 * across[n];
+        }
+    }
+    finishclearrow(upper, clear, size.width, out + current * outrow);
 }
 
 }  // namespace framepeek

@@ -42,4 +42,16 @@ ImageSize shrunksize(int n);
 // takes size.width x size.height x 3 bytes.
 void shrinkframe(const unsigned char* frame, ImageSize size, unsigned char* out);
 
+// -clear: the frame reduced to `size` with an alpha, into `out`, which takes
+// size.width x size.height x 4 bytes. A frame pixel of colour `clear` is
+// background and covers nothing; every other covers its area. Over the
+// same weights as above, a reduction pixel's alpha is its covered weight
+// C times 255 over the whole weight, rounded to the nearest, halves up: the
+// share of it the model covers. Its colour is the mean of the covered frame
+// pixels alone, (sum of weight x byte + C / 2) / C, so that the background's
+// colour does not bleed into the model's edges (the colour as a
+// premultiplied mean would give it, divided by the alpha, without the
+// alpha's rounding). A pixel that nothing covers keeps `clear` with alpha 0.
+void shrinkclear(const unsigned char* frame, Rgb clear, ImageSize size, unsigned char* out);
+
 }  // namespace framepeek

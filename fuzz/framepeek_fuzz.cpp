@@ -8,12 +8,16 @@
 //                  from 0x80 on one of sixteen awkward distances
 //   7              bits 0-1 the render type (1, 1, 2, 3), bit 2 verbose,
 //                  bit 3 -std, bit 4 -fit, bit 5 the reading a thumbnailer
-//                  asks for (-fit -std -up auto -shade -nocopy); bits 6 and 7
-//                  both set: the picture as PNG, with bit 5 reduced as the
-//                  thumbnailer's (-size 256); else the frame as PPM
+//                  asks for (-fit -std -up auto -shade -fill -clear
+//                  -nocopy); bits 6 and 7 both set: the picture as PNG, with
+//                  bit 5 reduced as the thumbnailer's (-size 256); else the
+//                  frame as PPM
 //   8              bit 0 -yup, bit 1 -shade, bits 2-3 -up: 0 as bit 0
 //                  says, 1 x, 2 z, 3 auto (taking the place of -yup and
-//                  of the thumbnailer's)
+//                  of the thumbnailer's); bit 4 -fill, bit 5 -clear; bits 5
+//                  and 6 both set with a PNG: reduced (-size 100), so that
+//                  -clear's reduction is reached without the thumbnailer's
+//                  other options
 //
 // Encoding a PNG and reducing the frame go through every pixel, however
 // small the file, and depend on it only through the pixels drawn: they
@@ -123,8 +127,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     picturesize.reset();
     if (png && thumbnail)
         picturesize = "256";
+    else if (png && (data[8] & 0x60) == 0x60)
+        picturesize = "100";
     upaxis = upfrom(data[8], thumbnail);
     shade = (data[8] & 2) || thumbnail;
+    fillview = (data[8] & 0x10) || thumbnail;
+    transparent = (data[8] & 0x20) || thumbnail;
     quiet = true;
     freestore();
 

@@ -107,29 +107,89 @@ done
 # the installed bin on the PATH, from a folder of its own, on names with
 # spaces and quotes, into an output file named as GNOME's factory names it.
 # Each size a file manager asks (128, 256, 512, 1024) gives a PNG that fits
-# it at the frame's 4:3, and nothing else is written.
+# it at the frame's 4:3, on a transparent background, the model filling at
+# least 85 % of it, and nothing else is written.
 entry=$prefix/share/thumbnailers/framepeek.thumbnailer
 cmp -s "$entry" "$source/packaging/framepeek.thumbnailer" || fail "the installed entry is not packaging/framepeek.thumbnailer"
+grep -qx 'MimeType=model/obj;model/x-wavefront-obj;model/stl;' "$entry" || fail "the entry's MimeType is $(grep MimeType "$entry")"
 mkdir "$tmp/models" "$tmp/thumbs" "$tmp/cwd"
 cp "$tmp/installed/gear.obj" "$tmp/models/the gear.obj"
 cp "$source/tests/fixtures/house.obj" "$tmp/models/Bob's \"house\".obj"
-for input in "$tmp/models/the gear.obj" "$tmp/models/Bob's \"house\".obj"; do
-    while read -r size want; do
-        output="$tmp/thumbs/gnome desktop thumbnailer.png"
-        got=$(cd "$tmp/cwd" && PATH=$prefix/bin:/usr/bin:/bin "$thumbnailer_run" "$entry" "$input" "$output" "$size") ||
-            fail "the thumbnailer entry failed on $input at $size"
-        [ "$got" = "$want" ] || fail "the thumbnail of $input at $size is $got, not $want"
+# A square pyramid four times as tall as it is wide, standing on its base,
+# +Y up as modelling tools write it, and the same pyramid +Z up as CAD and
+# printers write it: the base's four corners, then the apex.
+pyramid() {
+    printf 'v %s\nv %s\nv %s\nv %s\nv %s\n' "$1" "$2" "$3" "$4" "$5"
+    printf 'f 1 3 2\nf 1 4 3\nf 1 2 5\nf 2 3 5\nf 3 4 5\nf 4 1 5\n'
+}
+pyramid "0 0 0" "10 0 0" "10 0 10" "0 0 10" "5 40 5" >"$tmp/models/tower-yup.obj"
+pyramid "0 0 0" "10 0 0" "10 10 0" "0 10 0" "5 5 40" >"$tmp/models/tower-zup.obj"
+(cd "$tmp/models" && "$prefix/bin/solidforge" gear -w 40 -d 40 -h 10 -t 10 -fv 2 -s 8 -o gear.stl >/dev/null) ||
+    fail "solidforge wrote no gear.stl"
+printf 'ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nend_header\n0\n1\n2\n' >"$tmp/models/points.ply"
+
+# What the file manager gets for INPUT at SIZE into $tmp/got: thumbnailer_run's
+# words, or "refused" when the command ended with status 1 and wrote no
+# picture.
+thumbnail() {
+    output="$tmp/thumbs/gnome desktop thumbnailer.png"
+    if (cd "$tmp/cwd" && PATH=$prefix/bin:/usr/bin:/bin "$thumbnailer_run" "$entry" "$1" "$output" "$2") \
+        >"$tmp/got" 2>"$tmp/run.err"; then
         rm "$output"
-        left=$(find "$tmp/thumbs" "$tmp/cwd" -mindepth 1)
-        [ -z "$left" ] || fail "the thumbnailer left: $left"
-    done <<EOF
-128 128x96
-256 256x192
-512 512x384
-1024 800x600
+    elif grep -q "the command ended with status 1" "$tmp/run.err" && [ ! -e "$output" ]; then
+        echo refused >"$tmp/got"
+    else
+        fail "the thumbnailer entry failed on $1 at $2: $(cat "$tmp/run.err")"
+    fi
+    left=$(find "$tmp/thumbs" "$tmp/cwd" -mindepth 1)
+    [ -z "$left" ] || fail "the thumbnailer left: $left"
+}
+
+# WANT is "refused", "SIZE clear empty" (a transparent picture with nothing
+# on it), or "SIZE SHAPE": a transparent background, the model filling 85 %
+# at least, its box tall or wide ("-" either).
+check() {
+    name=$1 size=$2 want=$3
+    thumbnail "$tmp/models/$name" "$size"
+    got=$(cat "$tmp/got")
+    case $want in
+    refused | *empty)
+        [ "$got" = "$want" ] || fail "the thumbnail of $name at $size is $got, not $want" ;;
+    *)
+        read -r gotsize background word fill shape <"$tmp/got"
+        wantsize=${want% *} wantshape=${want#* }
+        { [ "$gotsize $background $word" = "$wantsize clear fill" ] && [ "$fill" -ge 85 ] &&
+            { [ "$wantshape" = - ] || [ "$shape" = "$wantshape" ]; }; } ||
+            fail "the thumbnail of $name at $size is $got, not $want" ;;
+    esac
+}
+
+# The files the entry reads today, then those whose lines change with work
+# under way (flip each as it lands):
+# - the Z-up tower lies on its side under the entry's fixed -yup: "wide";
+#   once the entry says -up auto it stands: "256x192 tall";
+# - an STL file is read as nothing and gives an empty transparent picture;
+#   once framepeek reads STL: "256x192 -";
+# - a file that is no model gives an empty transparent picture; once -std
+#   refuses a file in which nothing is read (exit 1, nothing written):
+#   "refused".
+while IFS='|' read -r name size want; do
+    check "$name" "$size" "$want"
+done <<EOF
+the gear.obj|128|128x96 -
+the gear.obj|256|256x192 -
+the gear.obj|512|512x384 -
+the gear.obj|1024|800x600 -
+Bob's "house".obj|128|128x96 -
+Bob's "house".obj|256|256x192 -
+Bob's "house".obj|512|512x384 -
+Bob's "house".obj|1024|800x600 -
+tower-yup.obj|256|256x192 tall
+tower-zup.obj|256|256x192 tall
+gear.stl|256|256x192 clear empty
+points.ply|256|256x192 clear empty
 EOF
-done
-[ "$(ls "$tmp/models" | wc -l)" -eq 2 ] || fail "the thumbnailer wrote beside the models: $(ls "$tmp/models")"
+[ "$(ls "$tmp/models" | wc -l)" -eq 6 ] || fail "the thumbnailer wrote beside the models: $(ls "$tmp/models")"
 # Without framepeek on the PATH, a file manager passes the entry by.
 if (PATH=/usr/bin:/bin "$thumbnailer_run" "$entry" "$tmp/models/the gear.obj" "$tmp/thumbs/x.png" 128 2>"$tmp/tryexec.err"); then
     fail "the entry ran with framepeek off the PATH"

@@ -46,10 +46,14 @@ inline void readbytes(png_structp png, png_bytep out, size_t len)
 
 inline void quiet(png_structp, png_const_charp) {}
 
-// Decodes into `pixels` with palettes expanded; false on any error. Nothing
-// with a destructor is made after setjmp.
-inline bool decode(const std::string& bytes, Decoded& pixels, PngHeader& header, std::vector<png_bytep>& rows)
+// Decodes into `pixels` with palettes expanded; false on any error. With
+// `alpha`, each pixel keeps a fourth byte, its alpha (a palette's through
+// its tRNS chunk, 255 where the file has none), and `pixels.rgb` holds 4
+// bytes a pixel. Nothing with a destructor is made after setjmp.
+inline bool decode(const std::string& bytes, Decoded& pixels, PngHeader& header, std::vector<png_bytep>& rows,
+                   bool alpha = false)
 {
+    const size_t channels = alpha ? 4 : 3;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet, quiet);
     if (!png)
         return false;
@@ -68,19 +72,22 @@ inline bool decode(const std::string& bytes, Decoded& pixels, PngHeader& header,
         header.palettesize = 0;
     png_set_expand(png);
     png_set_strip_16(png);
-    png_set_strip_alpha(png);
+    if (alpha)
+        png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    else
+        png_set_strip_alpha(png);
     png_set_gray_to_rgb(png);
     png_read_update_info(png, info);
     pixels.width = static_cast<int>(png_get_image_width(png, info));
     pixels.height = static_cast<int>(png_get_image_height(png, info));
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(pixels.width) * 3) {
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(pixels.width) * channels) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    pixels.rgb.resize(static_cast<size_t>(pixels.width) * pixels.height * 3);
+    pixels.rgb.resize(static_cast<size_t>(pixels.width) * pixels.height * channels);
     rows.resize(pixels.height);
     for (int r = 0; r < pixels.height; ++r)
-        rows[r] = pixels.rgb.data() + static_cast<size_t>(r) * pixels.width * 3;
+        rows[r] = pixels.rgb.data() + static_cast<size_t>(r) * pixels.width * channels;
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -96,6 +103,19 @@ inline Decoded decodepng(const std::string& bytes, PngHeader* header = nullptr)
     PngHeader h;
     std::vector<png_bytep> rows;
     pixels.ok = pngread::decode(bytes, pixels, h, rows);
+    if (header)
+        *header = h;
+    return pixels;
+}
+
+// The same with each pixel's alpha after its colour: `rgb` holds red,
+// green, blue and alpha, 4 bytes a pixel.
+inline Decoded decodepngalpha(const std::string& bytes, PngHeader* header = nullptr)
+{
+    Decoded pixels;
+    PngHeader h;
+    std::vector<png_bytep> rows;
+    pixels.ok = pngread::decode(bytes, pixels, h, rows, true);
     if (header)
         *header = h;
     return pixels;

@@ -7,11 +7,18 @@
 //
 // thumbnailer_run ENTRY INPUT OUTPUT SIZE
 //
-// Prints the picture's "WIDTHxHEIGHT" and exits 0 when the command ended
-// with status 0, printed nothing on standard error and left a PNG that
-// libpng reads; otherwise prints why and exits 1.
+// Prints what a file manager would show, "WIDTHxHEIGHT BACKGROUND FILL
+// SHAPE", and exits 0 when the command ended with status 0, printed
+// nothing on standard error and left a PNG that libpng reads; otherwise
+// prints why and exits 1. BACKGROUND is "clear" when the four corner
+// pixels are fully transparent, else "opaque"; FILL is "empty" when no
+// pixel has any alpha, else "fill N": the box of the pixels that have some,
+// in whole per cent of the picture in the direction it fills most; SHAPE is
+// that box's, "tall" or "wide" (the first word of an upright tower's
+// thumbnail is "tall").
 #include "pngread.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -159,6 +166,27 @@ bool onpath(const std::string& program)
     return false;
 }
 
+// The words after the size; `picture` holds 4 bytes a pixel.
+std::string whatshows(const Decoded& picture)
+{
+    const int w = picture.width, h = picture.height;
+    auto alpha = [&](int column, int row) { return picture.rgb[(static_cast<size_t>(row) * w + column) * 4 + 3]; };
+    const bool clear = alpha(0, 0) == 0 && alpha(w - 1, 0) == 0 && alpha(0, h - 1) == 0 && alpha(w - 1, h - 1) == 0;
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int row = 0; row < h; ++row)
+        for (int column = 0; column < w; ++column)
+            if (alpha(column, row) > 0) {
+                left = std::min(left, column), right = std::max(right, column);
+                top = std::min(top, row), bottom = std::max(bottom, row);
+            }
+    std::string words = clear ? "clear" : "opaque";
+    if (right < 0)
+        return words + " empty";
+    const int across = right - left + 1, up = bottom - top + 1;
+    const int fill = std::max(100 * across / w, 100 * up / h);
+    return words + " fill " + std::to_string(fill) + (up > across ? " tall" : " wide");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -203,9 +231,9 @@ int main(int argc, char** argv)
              ": " + errors);
     if (!errors.empty())
         stop("the command wrote to standard error: " + errors);
-    const Decoded picture = decodepng(readall(output));
+    const Decoded picture = decodepngalpha(readall(output));
     if (!picture.ok)
         stop("libpng cannot read " + output);
-    std::printf("%dx%d\n", picture.width, picture.height);
+    std::printf("%dx%d %s\n", picture.width, picture.height, whatshows(picture).c_str());
     return 0;
 }

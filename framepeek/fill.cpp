@@ -1,0 +1,117 @@
+#include "fill.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace framepeek {
+
+namespace {
+
+bool isfinite(const Vertex& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+struct Box {
+    bool found = false;
+    Vertex low{};
+    Vertex high{};
+};
+
+// Plain comparisons, not fmin and fmax: the points are finite, these are
+// inlined where fmin is a library call, and which of two equal zeros stays
+// is fixed (the one seen first), where fmin leaves it to the build.
+double least(double a, double b)
+{
+    return b < a ? b : a;
+}
+
+double greatest(double a, double b)
+{
+    return b > a ? b : a;
+}
+
+void widen(Box& box, const Vertex& p)
+{
+    if (!isfinite(p))
+        return;
+    if (!box.found)
+        box = {true, p, p};
+    box.low = {least(box.low.x, p.x), least(box.low.y, p.y), least(box.low.z, p.z)};
+    box.high = {greatest(box.high.x, p.x), greatest(box.high.y, p.y), greatest(box.high.z, p.z)};
+}
+
+Box drawnbox(const DrawnPoints& drawn)
+{
+    Box box;
+    if (drawn.allpoints) {
+        for (int i = 0; i < drawn.count; ++i)
+            widen(box, drawn.points[i]);
+        return box;
+    }
+    for (int n = 0; n < drawn.nfaces; ++n) {
+        const Face& f = drawn.faces[n];
+        if (!namesvertices(f, drawn.count))
+            continue;
+        widen(box, drawn.points[f.a - 1]);
+        widen(box, drawn.points[f.b - 1]);
+        widen(box, drawn.points[f.c - 1]);
+    }
+    return box;
+}
+
+// As fit.cpp's: halves first, so that nothing overflows, and a middle of -0
+// made 0, so that every build maps the points to the same bits.
+double middle(double low, double high)
+{
+    return low / 2 + high / 2 + 0.0;
+}
+
+double halfextent(double low, double high)
+{
+    return high / 2 - low / 2;
+}
+
+// The factor that brings a half-extent to `target`; infinite for an extent
+// of 0, which then does not limit the other direction.
+double factorfor(double target, double half)
+{
+    return half > 0 ? target / half : INFINITY;
+}
+
+}  // namespace
+
+Fill findfill(const DrawnPoints& drawn)
+{
+    const Box box = drawnbox(drawn);
+    if (!box.found)
+        return {1, {0, 0, 0}};
+    const Vertex& l = box.low;
+    const Vertex& h = box.high;
+    const Vertex centre = {middle(l.x, h.x), middle(l.y, h.y), middle(l.z, h.z)};
+    const double hx = halfextent(l.x, h.x), hy = halfextent(l.y, h.y);
+    const double scale = std::fmin(factorfor(fillhalfwidth, hx), factorfor(fillhalfheight, hy));
+    return {std::isfinite(scale) ? scale : 1, centre};
+}
+
+Vertex filled(const Fill& fill, const Vertex& p)
+{
+    const Vertex& c = fill.centre;
+    return {(p.x - c.x) * fill.scale, (p.y - c.y) * fill.scale, (p.z - c.z) * fill.scale};
+}
+
+void applyfill(const Fill& fill, Vertex* points, int count)
+{
+    for (int i = 0; i < count; ++i)
+        points[i] = filled(fill, points[i]);
+}
+
+std::string fillline(const Fill& fill)
+{
+    const Vertex& c = fill.centre;
+    std::ostringstream line;
+    line << "Fill: scale " << fill.scale << " about " << c.x + 0.0 << "," << c.y + 0.0 << "," << c.z + 0.0;
+    return line.str();
+}
+
+}  // namespace framepeek
