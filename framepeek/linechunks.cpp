@@ -65,10 +65,22 @@ void carryover(LineChunks& r)
 }
 
 // One read of at most `room` bytes into `to`; `bad` says why there is none.
+// The prefix's bytes go first, as if read.
+ssize_t readbytes(LineChunks& r, char* to, size_t room)
+{
+    if (r.prefixsize == 0)
+        return ::read(r.fd, to, room);
+    const size_t n = room < r.prefixsize ? room : r.prefixsize;
+    std::memcpy(to, r.prefix, n);
+    r.prefix += n;
+    r.prefixsize -= n;
+    return static_cast<ssize_t>(n);
+}
+
 bool readsome(LineChunks& r, char* to, size_t room, size_t& got, Chunk& bad)
 {
     for (;;) {
-        ssize_t n = ::read(r.fd, to, room);
+        ssize_t n = readbytes(r, to, room);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -183,6 +195,8 @@ bool startchunks(LineChunks& r, int fd, size_t bytes, const ChunkRules& how)
     r.ended = r.unscanned = r.inlong = r.fromshort = false;
     r.atstart = true;
     r.total = 0;
+    r.prefix = nullptr;
+    r.prefixsize = 0;
     r.shortened.clear();
     return r.buf != nullptr;
 }

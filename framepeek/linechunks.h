@@ -49,6 +49,11 @@ struct LineChunks {
     bool inlong = false;     // a long line is being read
     bool fromshort = false;  // the last chunk was `shortened`
     uint64_t total = 0;      // bytes read
+    // Bytes already read from fd that come before the rest of it (the
+    // start of a piped input looked at to tell an STL file), left to the
+    // caller; startchunks empties it.
+    const char* prefix = nullptr;
+    size_t prefixsize = 0;
     LongLine line;
     std::string shortened;  // the short text of the long line
     LineChunks() = default;

@@ -383,6 +383,67 @@ void parselines(const char* data, size_t len)
     endparse(st);
 }
 
+namespace {
+
+// The store filled by the STL reader, the points as read, goes through
+// the object file's vertex and face lines: v, v, v, then f, a facet at a
+// time.
+void storefacets(ParseState& st, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            const Vertex read = vert[st.nverts];
+            storevertex(st, read.x, read.y, read.z);
+        }
+        if (verbose)
+            traceface(st.nfaces + 1, face[st.nfaces]);
+        ++st.nfaces;
+    }
+}
+
+Load readfailure(Read got)
+{
+    switch (got) {
+    case Read::nomemory:
+        return Load::nomemory;
+    case Read::toolong:
+        return Load::toolong;
+    default:
+        return Load::unreadable;
+    }
+}
+
+}  // namespace
+
+Load loadstl(Input& in, ModelRead& loaded)
+{
+    loaded.stl = true;
+    stagestart();
+    const StlPass counted = readstl(in, {});
+    stagestop("count");
+    if (counted.read != Read::ok)
+        return readfailure(counted.read);
+    if (counted.fault.why != StlFault::Why::none) {
+        loaded.fault = counted.fault;
+        return Load::brokenstl;
+    }
+    if (!quiet)
+        std::cout << 3 * counted.facets << " vertices, " << counted.facets << " faces found." << std::endl;
+    if (!allocstore(3 * counted.facets, counted.facets))
+        return Load::nomemory;
+    stagestart();
+    const StlPass filled = readstl(in, {vert, face, counted.facets});
+    if (filled.read != Read::ok || filled.fault.why != StlFault::Why::none) {
+        freestore();
+        loaded.fault = filled.fault;
+        return filled.read != Read::ok ? readfailure(filled.read) : Load::brokenstl;
+    }
+    ParseState st;
+    storefacets(st, static_cast<int>(filled.facets));
+    endparse(st);
+    return Load::done;
+}
+
 // A read that fails in either pass leaves the lines read before it loaded
 // and makes the load unreadable; the parsing pass runs even when the count
 // failed, over at most the lines the count saw. An input too long to hold
@@ -390,9 +451,20 @@ void parselines(const char* data, size_t len)
 // memory does.
 Load loadobject(const std::string& name)
 {
+    ModelRead loaded;
+    return loadobject(name, loaded);
+}
+
+Load loadobject(const std::string& name, ModelRead& loaded)
+{
     Input in;
     Read got = name.empty() ? Read::ok : openinput(name, wavefront ? Rules::standard : Rules::firstchar, in);
     guardinput(in);
+    if (got == Read::ok && in.stl != StlKind::none) {
+        const Load stl = loadstl(in, loaded);
+        closeinput(in);
+        return stl;
+    }
     LineCounts n = {0, 0};
     if (got == Read::ok)
         got = countinput(in, n);

@@ -1,6 +1,7 @@
 #include "objectinput.h"
 
 #include "stagetimes.h"
+#include "stlinput.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -50,11 +51,15 @@ Read keep(Input& in, size_t& cap, const char* data, size_t len)
     return Read::ok;
 }
 
-Read readall(Input& in)
+// The lines of the input, the first `prefixsize` bytes of which were read
+// already (readprefix).
+Read readall(Input& in, const char* prefix, size_t prefixsize)
 {
     LineChunks chunks;
     if (!startchunks(chunks, in.fd, chunkbytes, {in.rules, longlinebytes, inputlimit}))
         return Read::nomemory;
+    chunks.prefix = prefix;
+    chunks.prefixsize = prefixsize;
     size_t cap = 0;
     for (;;) {
         const char* data;
@@ -76,6 +81,23 @@ Read readall(Input& in)
     }
 }
 
+// The bytes that tell an STL file, then, when they are none, the lines.
+Read readpiped(Input& in)
+{
+    char* prefix;
+    size_t prefixsize;
+    Read got = readprefix(in.fd, prefix, prefixsize, in.stl);
+    if (got == Read::ok && in.stl != StlKind::none) {
+        in.bytes = prefix;
+        in.size = prefixsize;
+        return got;
+    }
+    if (got == Read::ok)
+        got = readall(in, prefix, prefixsize);
+    std::free(prefix);
+    return got;
+}
+
 }  // namespace
 
 Read openinput(const std::string& name, Rules rules, Input& in)
@@ -86,10 +108,12 @@ Read openinput(const std::string& name, Rules rules, Input& in)
     in.rules = rules;
     struct stat st;
     in.regular = fstat(in.fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (in.regular)
+    if (in.regular) {
+        in.stl = tellstlfile(in.fd);
         return Read::ok;
+    }
     stagestart();
-    Read got = readall(in);
+    Read got = readpiped(in);
     stagestop("read");
     if (got != Read::ok)
         closeinput(in);

@@ -26,16 +26,24 @@ enum class Read { ok,
                   nomemory,
                   toolong };
 
+// What an input is, told by its bytes (stlinput.h).
+enum class StlKind { none,
+                     binary,
+                     text };
+
 struct Input {
     int fd = -1;
     bool regular = false;
+    StlKind stl = StlKind::none;
     Rules rules = Rules::firstchar;
-    char* bytes = nullptr;  // the lines of an input that is not a regular file
+    char* bytes = nullptr;  // the lines of an input that is not a regular file; an STL one's bytes as read
     size_t size = 0;
 };
 
-// Opens `name` to be read by `rules`; an input that is not a regular file
-// is read whole here. On failure nothing stays open.
+// Opens `name` to be read by `rules`, and tells whether it is an STL file
+// (stlinput.h); an input that is not a regular file is read whole here:
+// its bytes as they stand when it is an STL file, else its lines. On
+// failure nothing stays open.
 Read openinput(const std::string& name, Rules rules, Input& in);
 
 void closeinput(Input& in);
