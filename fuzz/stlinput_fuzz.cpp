@@ -4,10 +4,11 @@
 // number, so that every input is read as binary STL; a text one gets
 // "solid x\nfacet " in front, so that every input is read as text STL.
 //
-// Each goes through the two passes the loader makes (readstl with no store,
-// then into a store of the room the first counted), which must agree: the
-// same fault or none, the same facets; every stored point finite, every
-// face the three numbers after the last.
+// Each goes through the two passes the loader makes: readstl with no
+// store, which counts and checks, and, when it found no fault, into a store
+// of the room it counted, which must then find no fault and the same
+// facets; every stored point finite, every face the three numbers after
+// the last.
 #include "mesh.h"
 #include "stlinput.h"
 
@@ -39,14 +40,8 @@ std::string stlbytes(const uint8_t* data, size_t size, bool binary)
 void check(const StlPass& counted, const StlPass& filled, const std::vector<Vertex>& points,
            const std::vector<Face>& faces)
 {
-    if (counted.read != Read::ok || filled.read != Read::ok)
+    if (filled.read != Read::ok || filled.fault.why != StlFault::Why::none || counted.facets != filled.facets)
         std::abort();
-    if (counted.fault.why != filled.fault.why || counted.fault.facet != filled.fault.facet)
-        std::abort();
-    if (counted.facets != filled.facets)
-        std::abort();
-    if (counted.fault.why != StlFault::Why::none)
-        return;
     for (int64_t i = 0; i < filled.facets; ++i) {
         const Face& f = faces[static_cast<size_t>(i)];
         if (f.obj != 0 || f.a != 3 * i + 1 || f.b != 3 * i + 2 || f.c != 3 * i + 3)
@@ -68,18 +63,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool binary = data[0] & 1;
     std::string bytes = stlbytes(data + 1, size - 1, binary);
     const Told told = tellstl(bytes.data(), bytes.size(), true);
-    if (binary ? told != Told::binary : told != Told::text)
+    // A text one may come out of the size of a binary one, which is then
+    // what it is.
+    if (told != Told::binary && (binary || told != Told::text))
         std::abort();
     Input in;
     in.bytes = bytes.data();
     in.size = bytes.size();
-    in.stl = binary ? StlKind::binary : StlKind::text;
+    in.stl = told == Told::binary ? StlKind::binary : StlKind::text;
     const StlPass counted = readstl(in, {});
+    if (counted.read != Read::ok || faulttext(counted.fault).empty() != (counted.fault.why == StlFault::Why::none))
+        std::abort();
+    if (counted.fault.why != StlFault::Why::none)
+        return 0;  // the load ends here, as the loader's does
     std::vector<Vertex> points(static_cast<size_t>(3 * counted.facets));
     std::vector<Face> faces(static_cast<size_t>(counted.facets));
     const StlPass filled = readstl(in, {points.data(), faces.data(), counted.facets});
     check(counted, filled, points, faces);
-    if (!faulttext(counted.fault).empty() != (counted.fault.why != StlFault::Why::none))
-        std::abort();
     return 0;
 }
