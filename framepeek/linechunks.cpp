@@ -65,15 +65,14 @@ void carryover(LineChunks& r)
 }
 
 // One read of at most `room` bytes into `to`; `bad` says why there is none.
-// The prefix's bytes go first, as if read.
+// The prefix's bytes go first, as if read, each piece freed once handed on.
 ssize_t readbytes(LineChunks& r, char* to, size_t room)
 {
-    if (r.prefixsize == 0)
+    if (!r.prefix || r.prefixtaken >= r.prefix->size)
         return ::read(r.fd, to, room);
-    const size_t n = room < r.prefixsize ? room : r.prefixsize;
-    std::memcpy(to, r.prefix, n);
-    r.prefix += n;
-    r.prefixsize -= n;
+    const size_t n = copypieces(*r.prefix, r.prefixtaken, to, room);
+    r.prefixtaken += n;
+    freepieces(*r.prefix, r.prefixtaken);
     return static_cast<ssize_t>(n);
 }
 
@@ -177,6 +176,67 @@ Chunk startlongline(LineChunks& r, const char*& data, size_t& len)
 
 }  // namespace
 
+char* pieceroom(HeldBytes& p, size_t& room)
+{
+    const size_t at = p.size / piecebytes;
+    if (at >= HeldBytes::most)
+        return nullptr;
+    if (!p.piece[at]) {
+        p.piece[at] = static_cast<char*>(std::malloc(piecebytes));
+        if (!p.piece[at])
+            return nullptr;
+    }
+    room = piecebytes - p.size % piecebytes;
+    return p.piece[at] + p.size % piecebytes;
+}
+
+bool keepbytes(HeldBytes& p, const char* data, size_t len)
+{
+    while (len > 0) {
+        size_t room;
+        char* to = pieceroom(p, room);
+        if (!to)
+            return false;
+        const size_t n = len < room ? len : room;
+        std::memcpy(to, data, n);
+        p.size += n;
+        data += n;
+        len -= n;
+    }
+    return true;
+}
+
+size_t copypieces(const HeldBytes& p, size_t from, char* to, size_t room)
+{
+    size_t copied = 0;
+    while (copied < room && from < p.size) {
+        const size_t inpiece = piecebytes - from % piecebytes;
+        size_t n = room - copied < inpiece ? room - copied : inpiece;
+        n = n < p.size - from ? n : p.size - from;
+        std::memcpy(to + copied, p.piece[from / piecebytes] + from % piecebytes, n);
+        copied += n;
+        from += n;
+    }
+    return copied;
+}
+
+void freepieces(HeldBytes& p, size_t upto)
+{
+    for (; p.freed < upto / piecebytes && p.freed < HeldBytes::most; ++p.freed) {
+        std::free(p.piece[p.freed]);
+        p.piece[p.freed] = nullptr;
+    }
+}
+
+void freepieces(HeldBytes& p)
+{
+    for (char*& piece : p.piece) {
+        std::free(piece);
+        piece = nullptr;
+    }
+    p = {};
+}
+
 LineChunks::~LineChunks()
 {
     std::free(buf);
@@ -196,7 +256,7 @@ bool startchunks(LineChunks& r, int fd, size_t bytes, const ChunkRules& how)
     r.atstart = true;
     r.total = 0;
     r.prefix = nullptr;
-    r.prefixsize = 0;
+    r.prefixtaken = 0;
     r.shortened.clear();
     return r.buf != nullptr;
 }

@@ -51,15 +51,14 @@ Read keep(Input& in, size_t& cap, const char* data, size_t len)
     return Read::ok;
 }
 
-// The lines of the input, the first `prefixsize` bytes of which were read
-// already (readprefix).
-Read readall(Input& in, const char* prefix, size_t prefixsize)
+// The lines of the input, whose first bytes were read already (readprefix)
+// into `prefix`: each piece of it is freed once its lines are kept.
+Read readall(Input& in, HeldBytes& prefix)
 {
     LineChunks chunks;
     if (!startchunks(chunks, in.fd, chunkbytes, {in.rules, longlinebytes, inputlimit}))
         return Read::nomemory;
-    chunks.prefix = prefix;
-    chunks.prefixsize = prefixsize;
+    chunks.prefix = &prefix;
     size_t cap = 0;
     for (;;) {
         const char* data;
@@ -84,17 +83,12 @@ Read readall(Input& in, const char* prefix, size_t prefixsize)
 // The bytes that tell an STL file, then, when they are none, the lines.
 Read readpiped(Input& in)
 {
-    char* prefix;
-    size_t prefixsize;
-    Read got = readprefix(in.fd, prefix, prefixsize, in.stl);
-    if (got == Read::ok && in.stl != StlKind::none) {
-        in.bytes = prefix;
-        in.size = prefixsize;
+    Read got = readprefix(in.fd, in.piped, in.stl);
+    if (got == Read::ok && in.stl != StlKind::none)
         return got;
-    }
     if (got == Read::ok)
-        got = readall(in, prefix, prefixsize);
-    std::free(prefix);
+        got = readall(in, in.piped);
+    freepieces(in.piped);
     return got;
 }
 
@@ -132,6 +126,7 @@ void closeinput(Input& in)
     if (in.fd >= 0)
         ::close(in.fd);
     std::free(in.bytes);
+    freepieces(in.piped);
     in = {};
 }
 

@@ -20,6 +20,7 @@ namespace framepeek {
 // The most bytes read from an input that is not a regular file: 1 GiB. One
 // more, and the input is too long (an endless device such as /dev/zero).
 constexpr uint64_t inputlimit = uint64_t{1} << 30;
+static_assert(HeldBytes::most * piecebytes > inputlimit + 1);
 
 enum class Read { ok,
                   unreadable,
@@ -36,7 +37,8 @@ struct Input {
     bool regular = false;
     StlKind stl = StlKind::none;
     Rules rules = Rules::firstchar;
-    char* bytes = nullptr;  // the lines of an input that is not a regular file; an STL one's bytes as read
+    char* bytes = nullptr;  // the lines of an input that is not a regular file
+    HeldBytes piped;        // the bytes of one that is an STL file, as read
     size_t size = 0;
 };
 

@@ -77,14 +77,14 @@ std::string_view wordat(const char*& p, const char* end, bool& cut)
     return {from, static_cast<size_t>(p - from)};
 }
 
-Told tellbinary(const char* data, size_t len, bool whole)
+Told tellbinary(const char* head, size_t headlen, uint64_t size, bool whole)
 {
-    if (len < countbytes)
+    if (headlen < countbytes)
         return whole ? Told::none : Told::undecided;
-    const uint64_t size = binarysize(data);
+    const uint64_t binary = binarysize(head);
     if (whole)
-        return len == size ? Told::binary : Told::none;
-    return len <= size && size <= inputlimit ? Told::undecided : Told::none;
+        return size == binary ? Told::binary : Told::none;
+    return size <= binary && binary <= inputlimit ? Told::undecided : Told::none;
 }
 
 Told telltext(const char* data, size_t len, bool whole)
@@ -117,9 +117,11 @@ struct Freed {
     void operator()(char* p) const { std::free(p); }
 };
 
-// A regular file read through `buffer`, or the bytes an input holds.
+// A regular file, or the bytes another input held, read through `buffer`.
 struct Stream {
     int fd = -1;
+    const HeldBytes* pieces = nullptr;
+    size_t offset = 0;  // of the next byte of `pieces`
     std::unique_ptr<char, Freed> buffer;
     const char* data = nullptr;
     size_t start = 0;
@@ -130,13 +132,9 @@ struct Stream {
 
 Read openstream(Input& in, Stream& s)
 {
-    if (!in.regular) {
-        s.data = in.bytes;
-        s.end = in.size;
-        s.ended = true;
-        return Read::ok;
-    }
-    if (::lseek(in.fd, 0, SEEK_SET) != 0)
+    if (!in.regular)
+        s.pieces = &in.piped;
+    else if (::lseek(in.fd, 0, SEEK_SET) != 0)
         return Read::unreadable;
     s.buffer.reset(static_cast<char*>(std::malloc(streambytes)));
     if (!s.buffer)
@@ -144,6 +142,15 @@ Read openstream(Input& in, Stream& s)
     s.fd = in.fd;
     s.data = s.buffer.get();
     return Read::ok;
+}
+
+ssize_t readsome(Stream& s, char* to, size_t room)
+{
+    if (!s.pieces)
+        return ::read(s.fd, to, room);
+    const size_t n = copypieces(*s.pieces, s.offset, to, room);
+    s.offset += n;
+    return static_cast<ssize_t>(n);
 }
 
 // At least `want` bytes (at most streambytes) from s.start on, unless the
@@ -157,7 +164,7 @@ void need(Stream& s, size_t want)
     s.end -= s.start;
     s.start = 0;
     while (s.end < want && !s.ended) {
-        ssize_t n = ::read(s.fd, buf + s.end, streambytes - s.end);
+        ssize_t n = readsome(s, buf + s.end, streambytes - s.end);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -355,12 +362,12 @@ void readrecords(Pass& t)
 
 }  // namespace
 
-Told tellstl(const char* data, size_t len, bool whole)
+Told tellstl(const char* head, size_t headlen, uint64_t size, bool whole)
 {
-    const Told binary = tellbinary(data, len, whole);
+    const Told binary = tellbinary(head, headlen, size, whole);
     if (binary == Told::binary)
         return binary;
-    const Told text = telltext(data, len, whole);
+    const Told text = telltext(head, headlen, whole);
     if (binary == Told::undecided && text != Told::undecided)
         return Told::undecided;
     return text;
@@ -419,37 +426,28 @@ StlPass readstl(Input& in, const StlStore& store)
     return t.got;
 }
 
-Read readprefix(int fd, char*& bytes, size_t& size, StlKind& kind)
+Read readprefix(int fd, HeldBytes& bytes, StlKind& kind)
 {
-    bytes = nullptr;
-    size = 0;
     kind = StlKind::none;
-    size_t cap = 0;
     bool whole = false;
     Told told = Told::undecided;
     while (told == Told::undecided || (told == Told::text && !whole)) {
-        if (size == cap) {
-            if (cap > inputlimit)
-                return Read::toolong;
-            size_t want = cap == 0 ? tellbytes : cap * 2;
-            want = want < inputlimit + 1 ? want : inputlimit + 1;
-            char* grown = static_cast<char*>(std::realloc(bytes, want));
-            if (!grown)
-                return Read::nomemory;
-            bytes = grown;
-            cap = want;
-        }
-        ssize_t n = ::read(fd, bytes + size, cap - size);
+        size_t room;
+        char* to = pieceroom(bytes, room);
+        if (!to)
+            return Read::nomemory;
+        ssize_t n = ::read(fd, to, room);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return Read::unreadable;
         whole = n == 0;
-        size += static_cast<size_t>(n);
-        if (size > inputlimit)
+        bytes.size += static_cast<size_t>(n);
+        if (bytes.size > inputlimit)
             return Read::toolong;
+        const size_t headlen = bytes.size < piecebytes ? bytes.size : piecebytes;
         if (told != Told::text)
-            told = tellstl(bytes, size, whole);
+            told = tellstl(bytes.piece[0], headlen, bytes.size, whole);
     }
     kind = told == Told::binary ? StlKind::binary : told == Told::text && whole ? StlKind::text
                                                                                 : StlKind::none;

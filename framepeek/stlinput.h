@@ -98,15 +98,14 @@ struct StlStore {
 };
 
 // One pass over `in` (opened by openinput, in.stl set), from its first
-// byte: a regular file through a bounded buffer, any other input over the
-// bytes it holds.
+// byte: a regular file, or the bytes another input held (in.piped),
+// through a bounded buffer.
 StlPass readstl(Input& in, const StlStore& store);
 
 // Reads the input that is not a regular file, open on `fd`, while its
-// bytes may still be an STL file: into `bytes`/`size` (malloc'd, the
-// caller frees them), at most inputlimit bytes (one more is toolong). Sets
-// `kind` to what they are; when none, the bytes are the input's first and
-// the rest is still to be read from `fd`.
-Read readprefix(int fd, char*& bytes, size_t& size, StlKind& kind);
+// bytes may still be an STL file: into `bytes`, at most inputlimit bytes
+// (one more is toolong). Sets `kind` to what they are; when none, the bytes
+// are the input's first and the rest is still to be read from `fd`.
+Read readprefix(int fd, HeldBytes& bytes, StlKind& kind);
 
 }  // namespace framepeek

@@ -79,16 +79,16 @@ double perspectivefrom(uint8_t code)
     return code < 0x80 ? code * 25.0 : awkward[code & 15];
 }
 
-// The bytes as an input that is not a regular file holds them; never
-// freed here, they are the fuzzer's.
+// The bytes as an input that is not a regular file holds them.
 void loadstlbytes(const char* text, size_t len, StlKind kind)
 {
     Input in;
-    in.bytes = const_cast<char*>(text);
-    in.size = len;
     in.stl = kind;
+    if (!keepbytes(in.piped, text, len))
+        return;
     ModelRead read;
     const Load got = loadstl(in, read);
+    freepieces(in.piped);
     if (got == Load::brokenstl && read.fault.why == StlFault::Why::none)
         std::abort();
     if (got != Load::done)
@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // their size, so that any read past the end is caught.
     const char* text = reinterpret_cast<const char*>(data + headersize);
     size_t len = size - headersize;
-    const Told told = tellstl(text, len, true);
+    const Told told = tellstl(text, len, len, true);
     if (told == Told::binary || told == Told::text) {
         loadstlbytes(text, len, told == Told::binary ? StlKind::binary : StlKind::text);
         return 0;

@@ -62,23 +62,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const bool binary = data[0] & 1;
     std::string bytes = stlbytes(data + 1, size - 1, binary);
-    const Told told = tellstl(bytes.data(), bytes.size(), true);
+    const Told told = tellstl(bytes.data(), bytes.size(), bytes.size(), true);
     // A text one may come out of the size of a binary one, which is then
     // what it is.
     if (told != Told::binary && (binary || told != Told::text))
         std::abort();
     Input in;
-    in.bytes = bytes.data();
-    in.size = bytes.size();
+    if (!keepbytes(in.piped, bytes.data(), bytes.size()))
+        std::abort();
     in.stl = told == Told::binary ? StlKind::binary : StlKind::text;
     const StlPass counted = readstl(in, {});
     if (counted.read != Read::ok || faulttext(counted.fault).empty() != (counted.fault.why == StlFault::Why::none))
         std::abort();
-    if (counted.fault.why != StlFault::Why::none)
+    if (counted.fault.why != StlFault::Why::none) {
+        freepieces(in.piped);
         return 0;  // the load ends here, as the loader's does
+    }
     std::vector<Vertex> points(static_cast<size_t>(3 * counted.facets));
     std::vector<Face> faces(static_cast<size_t>(counted.facets));
     const StlPass filled = readstl(in, {points.data(), faces.data(), counted.facets});
     check(counted, filled, points, faces);
+    freepieces(in.piped);
     return 0;
 }
