@@ -51,13 +51,14 @@ namespace framepeek {
 // word after it must begin within them.
 constexpr size_t tellbytes = size_t{1} << 16;
 
-// What the first `len` bytes of an input make it; `whole` says the input
+// What an input of `size` bytes so far makes it, `head` holding its first
+// `headlen` of them (at least tellbytes, or all); `whole` says the input
 // ends there. undecided: more bytes are needed to tell.
 enum class Told { none,
                   binary,
                   text,
                   undecided };
-Told tellstl(const char* data, size_t len, bool whole);
+Told tellstl(const char* head, size_t headlen, uint64_t size, bool whole);
 
 // The kind of the regular file open on `fd` (its size from fstat, its first
 // bytes read by pread, the offset left alone): binary, text or none.
