@@ -418,7 +418,12 @@ TEST(NoModel, StandardReadingRefusesAnInputOfNothing)
         {"empty file", ""},
         {"PLY", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nend_header\n0 0 0\n1 0 0\n0 1 0\n"},
         {"gzip", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\x4b\x4c\x4a\x06\x00", 15)},
-        {"UTF-16 text", std::string("\xff\xfev\0 \x001\0 \x002\0 \x003\0\n\0", 20)},
+        {"UTF-16 text", std::string("\xff\xfe"
+                                    "v\0 \0"
+                                    "1\0 \0"
+                                    "2\0 \0"
+                                    "3\0\n\0",
+                                    18)},
         {"comments only", "# nothing here\n\n"},
         {"faces naming no vertex", "f 1 2 3\n"},
         {"binary STL whose count does not match its size", binarystl(oddfacets()).substr(0, 150)},
