@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace framepeek {
@@ -176,15 +177,29 @@ Chunk startlongline(LineChunks& r, const char*& data, size_t& len)
 
 }  // namespace
 
+namespace {
+
+void unmap(char*& piece)
+{
+    if (piece)
+        ::munmap(piece, piecebytes);
+    piece = nullptr;
+}
+
+}  // namespace
+
 char* pieceroom(HeldBytes& p, size_t& room)
 {
     const size_t at = p.size / piecebytes;
     if (at >= HeldBytes::most)
         return nullptr;
     if (!p.piece[at]) {
-        p.piece[at] = static_cast<char*>(std::malloc(piecebytes));
-        if (!p.piece[at])
+        // Mapped, not taken from malloc, whose heap might keep a freed piece's
+        // room: a piece handed on must give its memory back.
+        void* mapped = ::mmap(nullptr, piecebytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
             return nullptr;
+        p.piece[at] = static_cast<char*>(mapped);
     }
     room = piecebytes - p.size % piecebytes;
     return p.piece[at] + p.size % piecebytes;
@@ -222,18 +237,14 @@ size_t copypieces(const HeldBytes& p, size_t from, char* to, size_t room)
 
 void freepieces(HeldBytes& p, size_t upto)
 {
-    for (; p.freed < upto / piecebytes && p.freed < HeldBytes::most; ++p.freed) {
-        std::free(p.piece[p.freed]);
-        p.piece[p.freed] = nullptr;
-    }
+    for (; p.freed < upto / piecebytes && p.freed < HeldBytes::most; ++p.freed)
+        unmap(p.piece[p.freed]);
 }
 
 void freepieces(HeldBytes& p)
 {
-    for (char*& piece : p.piece) {
-        std::free(piece);
-        piece = nullptr;
-    }
+    for (char*& piece : p.piece)
+        unmap(piece);
     p = {};
 }
 
