@@ -1,5 +1,6 @@
 #include "copyfile.h"
 
+#include "binarystl.h"
 #include "objectfile.h"
 
 namespace framepeek {
@@ -12,6 +13,11 @@ std::string copyname(const std::string& name)
 Written saveobject(std::string name)
 {
     return writeobject(copyname(name), 0);
+}
+
+Written savestl(const std::string& name)
+{
+    return writebinarystl(copyname(name), stlcopyheader, CornerBase::one);
 }
 
 }  // namespace framepeek

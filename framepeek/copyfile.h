@@ -5,6 +5,7 @@
 #include "objectfile.h"
 
 #include <string>
+#include <string_view>
 
 namespace framepeek {
 
@@ -17,5 +18,11 @@ std::string copyname(const std::string& name);
 // stand, and says how (objectfile.h): whatever stood there stays unless it
 // was written whole.
 Written saveobject(std::string name);
+
+// The copy of an STL input: the store's faces as a binary STL file
+// (binarystl.h) at copyname(name), under the header stlcopyheader.
+Written savestl(const std::string& name);
+
+inline constexpr std::string_view stlcopyheader = "binary STL, turned by framepeek";
 
 }  // namespace framepeek

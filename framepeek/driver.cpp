@@ -3,6 +3,7 @@
 #include "copyfile.h"
 #include "linechunks.h"
 #include "loader.h"
+#include "mesh.h"
 #include "pngfile.h"
 #include "scene.h"
 #include "runend.h"
@@ -182,6 +183,14 @@ std::string refusedvalue()
     return "";
 }
 
+// -std, the reading a thumbnailer asks for, takes an input of which no
+// vertex and no face was read for no model at all (a PLY or compressed
+// file, UTF-16 text, an empty file): a failed thumbnail is no picture.
+bool nothingread()
+{
+    return wavefront && verts == 0 && faces == 0;
+}
+
 // The run itself; run() adds the endings every run shares (runend.h). With
 // no -f, or an input that cannot be read, the run still goes through and
 // prints what it always has (status line, count line, trace, "Done!"), but
@@ -204,7 +213,8 @@ int steps(int argc, char** argv)
                   << " Type " << rt << std::endl;
     int status = 0;
     bool read = !filename.empty();
-    switch (loadobject(filename)) {
+    ModelRead loaded;
+    switch (loadobject(filename, loaded)) {
     case Load::nomemory:
         return outofmemory();
     case Load::toolong:
@@ -216,10 +226,18 @@ int steps(int argc, char** argv)
         status = fail("Error : Cannot read " + shownvalue(filename));
         read = false;
         break;
+    case Load::brokenstl:
+        status = fail("Error : Broken STL file " + filename + ": " + faulttext(loaded.fault));
+        read = false;
+        break;
     case Load::done:
+        if (read && nothingread()) {
+            status = fail("Error : No model in " + filename);
+            read = false;
+        }
         break;
     }
-    switch (compose(read)) {
+    switch (compose(read, loaded.stl)) {
     case Scene::nomemory:
         return outofmemory();
     case Scene::nowrite:

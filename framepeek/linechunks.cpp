@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace framepeek {
@@ -54,10 +55,21 @@ void carryover(LineChunks& r)
 }
 
 // One read of at most `room` bytes into `to`; `bad` says why there is none.
+// The prefix's bytes go first, as if read, each piece freed once handed on.
+ssize_t readbytes(LineChunks& r, char* to, size_t room)
+{
+    if (!r.prefix || r.prefixtaken >= r.prefix->size)
+        return ::read(r.fd, to, room);
+    const size_t n = copypieces(*r.prefix, r.prefixtaken, to, room);
+    r.prefixtaken += n;
+    freepieces(*r.prefix, r.prefixtaken);
+    return static_cast<ssize_t>(n);
+}
+
 bool readsome(LineChunks& r, char* to, size_t room, size_t& got, Chunk& bad)
 {
     for (;;) {
-        ssize_t n = ::read(r.fd, to, room);
+        ssize_t n = readbytes(r, to, room);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -97,6 +109,77 @@ Chunk handout(LineChunks& r, size_t upto, const char*& data, size_t& len)
 
 }  // namespace
 
+namespace {
+
+void unmap(char*& piece)
+{
+    if (piece)
+        ::munmap(piece, piecebytes);
+    piece = nullptr;
+}
+
+}  // namespace
+
+char* pieceroom(HeldBytes& p, size_t& room)
+{
+    const size_t at = p.size / piecebytes;
+    if (at >= HeldBytes::most)
+        return nullptr;
+    if (!p.piece[at]) {
+        // Mapped, not taken from malloc, whose heap might keep a freed piece's
+        // room: a piece handed on must give its memory back.
+        void* mapped = ::mmap(nullptr, piecebytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            return nullptr;
+        p.piece[at] = static_cast<char*>(mapped);
+    }
+    room = piecebytes - p.size % piecebytes;
+    return p.piece[at] + p.size % piecebytes;
+}
+
+bool keepbytes(HeldBytes& p, const char* data, size_t len)
+{
+    while (len > 0) {
+        size_t room;
+        char* to = pieceroom(p, room);
+        if (!to)
+            return false;
+        const size_t n = len < room ? len : room;
+        std::memcpy(to, data, n);
+        p.size += n;
+        data += n;
+        len -= n;
+    }
+    return true;
+}
+
+size_t copypieces(const HeldBytes& p, size_t from, char* to, size_t room)
+{
+    size_t copied = 0;
+    while (copied < room && from < p.size) {
+        const size_t inpiece = piecebytes - from % piecebytes;
+        size_t n = room - copied < inpiece ? room - copied : inpiece;
+        n = n < p.size - from ? n : p.size - from;
+        std::memcpy(to + copied, p.piece[from / piecebytes] + from % piecebytes, n);
+        copied += n;
+        from += n;
+    }
+    return copied;
+}
+
+void freepieces(HeldBytes& p, size_t upto)
+{
+    for (; p.freed < upto / piecebytes && p.freed < HeldBytes::most; ++p.freed)
+        unmap(p.piece[p.freed]);
+}
+
+void freepieces(HeldBytes& p)
+{
+    for (char*& piece : p.piece)
+        unmap(piece);
+    p = {};
+}
+
 LineChunks::~LineChunks()
 {
     std::free(buf);
@@ -115,6 +198,8 @@ bool startchunks(LineChunks& r, int fd, size_t bytes, const ChunkRules& how)
     r.ended = false;
     r.atstart = true;
     r.total = 0;
+    r.prefix = nullptr;
+    r.prefixtaken = 0;
     return r.buf != nullptr;
 }
 

@@ -38,6 +38,32 @@ struct ChunkRules {
     uint64_t limit = UINT64_MAX;
 };
 
+// Bytes read from an input before its lines, in pieces of piecebytes, so
+// that a reader of them can free each piece once it has it, and never needs
+// room for them twice. Room for 1 GiB and one byte more (objectinput.h).
+constexpr size_t piecebytes = size_t{1} << 20;
+struct HeldBytes {
+    static constexpr size_t most = 1026;
+    char* piece[most] = {};
+    size_t size = 0;   // bytes held
+    size_t freed = 0;  // pieces freed from the front
+};
+
+// Room for at least one more byte at the end: a pointer to it and how many
+// bytes follow there in the same piece, or nullptr when the memory cannot be
+// had or the pieces are full.
+char* pieceroom(HeldBytes& p, size_t& room);
+
+// Appends `len` bytes; false when the memory cannot be had.
+bool keepbytes(HeldBytes& p, const char* data, size_t len);
+
+// Copies up to `room` bytes from offset `from` to `to`: how many.
+size_t copypieces(const HeldBytes& p, size_t from, char* to, size_t room);
+
+// Frees the pieces wholly before offset `upto`; the other, every piece.
+void freepieces(HeldBytes& p, size_t upto);
+void freepieces(HeldBytes& p);
+
 struct LineChunks {
     int fd = -1;
     ChunkRules how;
@@ -48,6 +74,11 @@ struct LineChunks {
     bool ended = false;   // a read returned end of file
     bool atstart = true;  // nothing handed out yet
     uint64_t total = 0;   // bytes read
+    // Bytes already read from fd that come before the rest of it (the
+    // start of a piped input looked at to tell an STL file): each piece is
+    // freed as soon as it is handed on. startchunks sets none.
+    HeldBytes* prefix = nullptr;
+    size_t prefixtaken = 0;
     LineChunks() = default;
     LineChunks(const LineChunks&) = delete;
     LineChunks& operator=(const LineChunks&) = delete;

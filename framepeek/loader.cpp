@@ -330,16 +330,15 @@ void dropunnamed()
 // (before the fit, which fits the model as the view takes it in), fitted
 // under -fit, and turned. A load that turned while parsing stood each point
 // up there.
-void endparse(const ParseState& st)
+void endparse(const ParseState& st, Origin origin = Origin::objectfile)
 {
     verts = st.nverts;
     faces = st.nfaces;
     if (wavefront)
         dropunnamed();
     stagestop("parse");
-    // An STL reader hands Origin::stl here: -up auto takes its +z for up.
     if (turnsafterpass())
-        standvertices(Origin::objectfile);
+        standvertices(origin);
     if (fit)
         fitvertices();
     stagestart();
@@ -383,10 +382,18 @@ void guardinput(const Input& in)
 }
 
 // How a read that ends the load ends it.
-Load failedload(Read r)
+Load loadfailure(Read got)
 {
-    return r == Read::toolong ? Load::toolong : r == Read::linetoolong ? Load::linetoolong
-                                                                       : Load::nomemory;
+    switch (got) {
+    case Read::nomemory:
+        return Load::nomemory;
+    case Read::toolong:
+        return Load::toolong;
+    case Read::linetoolong:
+        return Load::linetoolong;
+    default:
+        return Load::unreadable;
+    }
 }
 
 }  // namespace
@@ -407,6 +414,55 @@ void parselines(const char* data, size_t len)
     endparse(st);
 }
 
+namespace {
+
+// The store filled by the STL reader, the points as read, goes through
+// the object file's vertex and face lines: v, v, v, then f, a facet at a
+// time.
+void storefacets(ParseState& st, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            const Vertex read = vert[st.nverts];
+            storevertex(st, read.x, read.y, read.z);
+        }
+        if (verbose)
+            traceface(st.nfaces + 1, face[st.nfaces]);
+        ++st.nfaces;
+    }
+}
+
+}  // namespace
+
+Load loadstl(Input& in, ModelRead& loaded)
+{
+    loaded.stl = true;
+    stagestart();
+    const StlPass counted = readstl(in, {});
+    stagestop("count");
+    if (counted.read != Read::ok)
+        return loadfailure(counted.read);
+    if (counted.fault.why != StlFault::Why::none) {
+        loaded.fault = counted.fault;
+        return Load::brokenstl;
+    }
+    if (!quiet)
+        std::cout << 3 * counted.facets << " vertices, " << counted.facets << " faces found." << std::endl;
+    if (!allocstore(3 * counted.facets, counted.facets))
+        return Load::nomemory;
+    stagestart();
+    const StlPass filled = readstl(in, {vert, face, counted.facets});
+    if (filled.read != Read::ok || filled.fault.why != StlFault::Why::none) {
+        freestore();
+        loaded.fault = filled.fault;
+        return filled.read != Read::ok ? loadfailure(filled.read) : Load::brokenstl;
+    }
+    ParseState st;
+    storefacets(st, static_cast<int>(filled.facets));
+    endparse(st, Origin::stl);
+    return Load::done;
+}
+
 // A read that fails in either pass leaves the lines read before it loaded
 // and makes the load unreadable; the parsing pass runs even when the count
 // failed, over at most the lines the count saw. An input too long to hold
@@ -414,15 +470,26 @@ void parselines(const char* data, size_t len)
 // memory does.
 Load loadobject(const std::string& name)
 {
+    ModelRead loaded;
+    return loadobject(name, loaded);
+}
+
+Load loadobject(const std::string& name, ModelRead& loaded)
+{
     Input in;
     Read got = name.empty() ? Read::ok : openinput(name, wavefront ? Rules::standard : Rules::firstchar, in);
     guardinput(in);
+    if (got == Read::ok && in.stl != StlKind::none) {
+        const Load stl = loadstl(in, loaded);
+        closeinput(in);
+        return stl;
+    }
     LineCounts n = {0, 0};
     if (got == Read::ok)
         got = countinput(in, n);
     if (got == Read::nomemory || got == Read::toolong || got == Read::linetoolong) {
         closeinput(in);
-        return failedload(got);
+        return loadfailure(got);
     }
     if (!quiet)
         std::cout << n.verts << " vertices, " << n.faces << " faces found." << std::endl;
@@ -434,7 +501,7 @@ Load loadobject(const std::string& name)
     closeinput(in);
     if (parsed == Read::nomemory || parsed == Read::toolong || parsed == Read::linetoolong) {
         freestore();
-        return failedload(parsed);
+        return loadfailure(parsed);
     }
     return got == Read::ok && parsed == Read::ok ? Load::done : Load::unreadable;
 }

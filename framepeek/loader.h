@@ -4,6 +4,8 @@
 #pragma once
 
 #include "linecount.h"
+#include "objectinput.h"
+#include "stlinput.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +25,14 @@ enum class Load {
     linetoolong,  // a line is longer than longestline (linechunks.h): the store is empty.
                   // The run ends with "Error : Cannot read a line of more than 64 MiB in "
                   // and the name.
+    brokenstl,    // an STL file with a fault (stlinput.h): the store is empty
+};
+
+// What a load read, for the stages after it: the copy of an STL input is
+// an STL file.
+struct ModelRead {
+    bool stl = false;
+    StlFault fault;  // of a brokenstl load
 };
 
 // The counting pass of the reading in force over some bytes: countlines, or
@@ -44,6 +54,16 @@ void parselines(const char* data, size_t len);
 // once, into memory (objectinput.h). Either way no line may be longer than
 // longestline, and under -std a byte-order mark that begins the input is
 // skipped.
+//
+// An STL file (stlinput.h) is read as the object file that lists each
+// facet's three corners as vertex lines, then the face "f 3i+1 3i+2 3i+3":
+// the same count line, store, trace, fit and turn, under either reading.
+Load loadobject(const std::string& name, ModelRead& loaded);
 Load loadobject(const std::string& name);
+
+// The load of an STL input opened by openinput: a pass that counts and
+// checks, the count line (unless quiet), the allocation and a pass that
+// fills the store, which then goes the way of the object file's.
+Load loadstl(Input& in, ModelRead& loaded);
 
 }  // namespace framepeek

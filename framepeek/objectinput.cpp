@@ -1,6 +1,7 @@
 #include "objectinput.h"
 
 #include "stagetimes.h"
+#include "stlinput.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -44,11 +45,14 @@ Read keep(Input& in, size_t& cap, const char* data, size_t len)
     return Read::ok;
 }
 
-Read readall(Input& in)
+// The lines of the input, whose first bytes were read already (readprefix)
+// into `prefix`: each piece of it is freed once its lines are kept.
+Read readall(Input& in, HeldBytes& prefix)
 {
     LineChunks chunks;
     if (!startchunks(chunks, in.fd, chunkbytes, {in.rules, longestline, inputlimit}))
         return Read::nomemory;
+    chunks.prefix = &prefix;
     size_t cap = 0;
     for (;;) {
         const char* data;
@@ -72,6 +76,18 @@ Read readall(Input& in)
     }
 }
 
+// The bytes that tell an STL file, then, when they are none, the lines.
+Read readpiped(Input& in)
+{
+    Read got = readprefix(in.fd, in.piped, in.stl);
+    if (got == Read::ok && in.stl != StlKind::none)
+        return got;
+    if (got == Read::ok)
+        got = readall(in, in.piped);
+    freepieces(in.piped);
+    return got;
+}
+
 }  // namespace
 
 Read openinput(const std::string& name, Rules rules, Input& in)
@@ -82,10 +98,12 @@ Read openinput(const std::string& name, Rules rules, Input& in)
     in.rules = rules;
     struct stat st;
     in.regular = fstat(in.fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (in.regular)
+    if (in.regular) {
+        in.stl = tellstlfile(in.fd);
         return Read::ok;
+    }
     stagestart();
-    Read got = readall(in);
+    Read got = readpiped(in);
     stagestop("read");
     if (got != Read::ok)
         closeinput(in);
@@ -104,6 +122,7 @@ void closeinput(Input& in)
     if (in.fd >= 0)
         ::close(in.fd);
     std::free(in.bytes);
+    freepieces(in.piped);
     in = {};
 }
 

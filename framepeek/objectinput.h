@@ -20,6 +20,7 @@ namespace framepeek {
 // The most bytes read from an input that is not a regular file: 1 GiB. One
 // more, and the input is too long (an endless device such as /dev/zero).
 constexpr uint64_t inputlimit = uint64_t{1} << 30;
+static_assert(HeldBytes::most * piecebytes > inputlimit + 1);
 
 enum class Read { ok,
                   unreadable,
@@ -27,16 +28,25 @@ enum class Read { ok,
                   toolong,
                   linetoolong };
 
+// What an input is, told by its bytes (stlinput.h).
+enum class StlKind { none,
+                     binary,
+                     text };
+
 struct Input {
     int fd = -1;
     bool regular = false;
+    StlKind stl = StlKind::none;
     Rules rules = Rules::firstchar;
     char* bytes = nullptr;  // the lines of an input that is not a regular file
+    HeldBytes piped;        // the bytes of one that is an STL file, as read
     size_t size = 0;
 };
 
-// Opens `name` to be read by `rules`; an input that is not a regular file
-// is read whole here. On failure nothing stays open.
+// Opens `name` to be read by `rules`, and tells whether it is an STL file
+// (stlinput.h); an input that is not a regular file is read whole here:
+// its bytes as they stand when it is an STL file, else its lines. On
+// failure nothing stays open.
 Read openinput(const std::string& name, Rules rules, Input& in);
 
 void closeinput(Input& in);

@@ -240,13 +240,14 @@ Scene writeimage(const std::string& name)
     return writepicture(name, {size.width, size.height, reduced.get()});
 }
 
-Scene compose(bool write)
+Scene compose(bool write, bool stlcopy)
 {
     const FrameBuffer frame;
     if (!outbuff)
         return Scene::nomemory;
     stagestart();
-    const Written copied = write && !nocopy ? saveobject(filename) : Written::whole;
+    const Written copied = !write || nocopy ? Written::whole : stlcopy ? savestl(filename)
+                                                                       : saveobject(filename);
     stagestop("copy");
     reportwrite(copied, "Warning : Cannot write ", copyname(filename));
     std::optional<Fill> fill;

@@ -66,7 +66,8 @@ Scene writeimage(const std::string& name);
 // every path. With `write` false the drawing and its trace go on as usual but
 // neither file is written, and files of those names stay as they were: a
 // run that read no input has nothing to show, and an empty picture and copy
-// must not take the place of good ones.
-Scene compose(bool write);
+// must not take the place of good ones. The copy of an STL input
+// (`stlcopy`) is a binary STL file (copyfile.h).
+Scene compose(bool write, bool stlcopy = false);
 
 }  // namespace framepeek

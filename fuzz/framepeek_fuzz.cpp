@@ -25,15 +25,18 @@
 // the file's bytes decide.
 //
 // The file goes through the counting pass of the reading in force
-// (countpass), the allocation and the parsing pass, then through the
-// program's own composition (compose): frame buffer, copy (unless
-// -nocopy), drawing and image, the files formatted and encoded without
-// touching the disk.
+// (countpass), the allocation and the parsing pass, or, when its bytes are
+// an STL file (tellstl), through the STL load as a piped input's bytes
+// are (loadstl); then through the program's own composition (compose):
+// frame buffer, copy (unless -nocopy; an STL input's a binary STL),
+// drawing and image, the files formatted and encoded without touching the
+// disk. Seeds of both STL kinds are in the corpus.
 #include "loader.h"
 #include "mesh.h"
 #include "outfile.h"
 #include "scene.h"
 #include "settings.h"
+#include "stlinput.h"
 
 #include <climits>
 #include <cmath>
@@ -96,6 +99,26 @@ std::optional<std::string> upfrom(uint8_t code, bool thumbnail)
     return std::nullopt;
 }
 
+// The bytes as an input that is not a regular file holds them.
+void loadstlbytes(const char* text, size_t len, StlKind kind)
+{
+    Input in;
+    in.stl = kind;
+    if (!keepbytes(in.piped, text, len))
+        return;
+    ModelRead read;
+    const Load got = loadstl(in, read);
+    freepieces(in.piped);
+    if (got == Load::brokenstl && read.fault.why == StlFault::Why::none)
+        std::abort();
+    if (got != Load::done)
+        return;
+    if (verts != 3 * faces)
+        std::abort();
+    if (compose(true, true) != Scene::done)
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -140,6 +163,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // their size, so that any read past the end is caught.
     const char* text = reinterpret_cast<const char*>(data + headersize);
     size_t len = size - headersize;
+    const Told told = tellstl(text, len, len, true);
+    if (told == Told::binary || told == Told::text) {
+        loadstlbytes(text, len, told == Told::binary ? StlKind::binary : StlKind::text);
+        return 0;
+    }
     LineCounts n = countpass(text, len);
     if (!allocstore(n.verts, n.faces))
         return 0;

@@ -16,10 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <csignal>
+#include <cstdint>
 #include <fcntl.h>
 #include <new>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -140,6 +143,39 @@ TEST_F(Endless, DevicesEndAsTooLong)
             RecordProperty(std::string(c.path) + (standard ? " -std" : "") + " peak KiB", std::to_string(e.peakkib));
         }
     }
+}
+
+// A pipe whose first 84 bytes read as a binary STL header of 600 MB of
+// facets, then endless short lines: the bytes held while it might be STL
+// are handed on to its lines piece by piece, never held twice, so it ends as
+// too long in the memory /dev/urandom takes, not in that and 600 MB more.
+TEST_F(Endless, PipeThatLooksLikeABinaryStl)
+{
+    TempDir dir;
+    const std::string fifo = dir / "in.stl";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    pid_t writer = fork();
+    if (writer == 0) {
+        signal(SIGPIPE, SIG_IGN);
+        int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        std::string block(80, '#');
+        const uint32_t facets = 12000000;
+        block.append(reinterpret_cast<const char*>(&facets), 4);
+        for (int i = 0; i < 32768; ++i)
+            block += "x 1\n";
+        const std::string lines = block.substr(84);
+        if (write(fd, block.data(), block.size()) > 0)
+            while (write(fd, lines.data(), lines.size()) > 0) {
+            }
+        _exit(0);
+    }
+    ASSERT_GT(writer, 0);
+    Ended e = loadlimited(fifo, false, 1536 * mib);
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    EXPECT_EQ(e.code, loadcode(Load::toolong)) << e.peakkib;
+    EXPECT_LE(e.peakkib, 1200 * 1024);
+    RecordProperty("STL-like pipe peak KiB", std::to_string(e.peakkib));
 }
 
 // A file with a line of 2 GiB of NUL bytes ends at the longest line, in

@@ -186,8 +186,8 @@ Bob's "house".obj|512|512x384 -
 Bob's "house".obj|1024|800x600 -
 tower-yup.obj|256|256x192 tall
 tower-zup.obj|256|256x192 tall
-gear.stl|256|256x192 clear empty
-points.ply|256|256x192 clear empty
+gear.stl|256|256x192 -
+points.ply|256|refused
 EOF
 [ "$(ls "$tmp/models" | wc -l)" -eq 6 ] || fail "the thumbnailer wrote beside the models: $(ls "$tmp/models")"
 # Without framepeek on the PATH, a file manager passes the entry by.

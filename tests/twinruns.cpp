@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -492,14 +493,66 @@ void writebytes(const std::string& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// An STL file of `facets` made-up facets, binary or text, now and then
+// broken: a coordinate that is no float, a text cut inside a facet, a
+// binary count one off its size (no STL then, read as any other file).
+std::string stltext(Random& rng, bool binary)
+{
+    const int facets = between(rng, 0, chance(rng, 0.2) ? 2000 : 200);
+    const int scale = between(rng, 0, chance(rng, 0.05) ? 4 : 2);
+    std::string text = binary ? std::string(80, '\0') : pick(rng, {"solid made up", "SOLID", "solid"});
+    if (binary) {
+        const uint32_t count = static_cast<uint32_t>(facets + (chance(rng, 0.05) ? 1 : 0));
+        for (int i = 0; i < 4; ++i)
+            text += static_cast<char>(count >> (8 * i) & 0xff);
+    } else
+        text += eol(rng, false);
+    const bool crlf = chance(rng, 0.15);
+    for (int i = 0; i < facets; ++i) {
+        if (binary) {
+            text += std::string(12, '\0');
+            for (int k = 0; k < 9; ++k) {
+                const float x = std::strtof(coordinate(rng, scale).c_str(), nullptr);
+                char bytes[4];
+                std::memcpy(bytes, &x, 4);
+                text.append(bytes, 4);
+            }
+            text += std::string(2, '\0');
+            continue;
+        }
+        text += pick(rng, {"facet normal 0 0 1", " facet normal nan 0 0", "FACET NORMAL 1 0 0"});
+        text += eol(rng, crlf);
+        text += " outer loop";
+        text += eol(rng, crlf);
+        for (int k = 0; k < 3; ++k) {
+            text += pick(rng, {"  vertex ", "\tvertex\t", "  VERTEX "});
+            for (int a = 0; a < 3; ++a) {
+                if (a > 0)
+                    text += ' ';
+                text += coordinate(rng, scale);
+            }
+            text += eol(rng, crlf);
+        }
+        text += " endloop";
+        text += eol(rng, crlf);
+        text += "endfacet";
+        text += eol(rng, crlf);
+    }
+    if (!binary && chance(rng, 0.7))
+        text += "endsolid made up\n";
+    if (!binary && chance(rng, 0.05))
+        text.resize(text.size() / 2);
+    return text;
+}
+
 void randomsolidforge(Tally& tally, Random& rng, const Build& fast, const Build& plain)
 {
     const std::vector<std::string> args = solidforgeargs(rng, chance(rng, 0.6));
     twin(tally, "solidforge", fast.solidforge, plain.solidforge, args, [](const std::string&) {});
 }
 
-// The input of a framepeek run: a solid solidforge wrote, a made-up file,
-// or none that can be read.
+// The input of a framepeek run: a solid solidforge wrote, a made-up object
+// or STL file, or none that can be read.
 struct Input {
     std::string name;
     std::string bytes;
@@ -511,8 +564,8 @@ struct Input {
 Input framepeekinput(Random& rng, const Build& fast)
 {
     Input in;
-    in.name = pick(rng, {"in.obj", "gear.obj", "mesh", "x", "a b.obj", "CAPS.OBJ"});
-    const int kind = between(rng, 0, 19);
+    in.name = pick(rng, {"in.obj", "gear.obj", "mesh", "x", "a b.obj", "CAPS.OBJ", "part.stl"});
+    const int kind = between(rng, 0, 21);
     if (kind < 8) {
         TempDir scratch;
         const std::vector<std::string> args = solidforgeargs(rng, true);
@@ -525,8 +578,10 @@ Input framepeekinput(Random& rng, const Build& fast)
         in.standard = true;
     } else if (kind == 18) {
         in.present = chance(rng, 0.5);  // missing, or empty
-    } else {
+    } else if (kind == 19) {
         in.folder = true;
+    } else {
+        in.bytes = stltext(rng, kind == 20);
     }
     return in;
 }

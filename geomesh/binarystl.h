@@ -1,0 +1,31 @@
+// The store's faces as a binary STL file, the form that printers' slicers
+// and CAD tools read first. All numbers little-endian:
+//
+//   80 bytes   the header: the caller's text, padded with NUL bytes
+//    4 bytes   the number of faces, unsigned
+//   50 bytes   for each face in store order: its normal, then its corners
+//              a, b and c, each as three 32-bit floats x, y, z; then a
+//              2-byte attribute, always 0
+//
+// The normal follows the face's winding: (b - a) x (c - a), divided by its
+// length. A face of no area has the normal (0, 0, 0), and so has one whose
+// length does not come out as a finite number. Normal and corners are worked
+// out in double and each rounded to the nearest float once, at the end.
+// Every face must name vertices of the store.
+#pragma once
+
+#include "objectfile.h"
+
+#include <string>
+#include <string_view>
+
+// What the store's corners count from: the generator stores 0-based
+// positions, the viewer the file's 1-based numbers.
+enum class CornerBase { zero = 0,
+                        one = 1 };
+
+// Writes the store's faces to `path`, replaced as safely as the object
+// file, under `header` (at most 80 bytes; it should not begin with
+// "solid", the word by which readers tell an STL file in text). Never
+// throws.
+Written writebinarystl(const std::string& path, std::string_view header, CornerBase base);
