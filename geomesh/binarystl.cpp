@@ -58,23 +58,36 @@ inline char* putfloats(char* p, double x, double y, double z)
     return putword(p, std::bit_cast<uint32_t>(static_cast<float>(z)));
 }
 
+// A coordinate of a corner, -0 as +0.
+inline float cornerfloat(double v)
+{
+    const float f = static_cast<float>(v);
+    return f == 0 ? 0.0f : f;
+}
+
+inline char* putcorner(char* p, const Vertex& v)
+{
+    return putfloats(p, cornerfloat(v.x), cornerfloat(v.y), cornerfloat(v.z));
+}
+
 // A corner's number less `base` indexes `v`. The corners are copied before
 // anything is stored: a store through p could otherwise change them, as far
 // as the compiler can tell.
-inline char* putrecord(char* p, const Vertex* v, int base, const Face& f)
+inline char* putrecord(char* p, const Vertex* v, int base, const Face& f, Facet way)
 {
-    const Vertex a = v[f.a - base], b = v[f.b - base], c = v[f.c - base];
+    const bool turned = way == Facet::turned;
+    const Vertex a = v[f.a - base], b = v[(turned ? f.c : f.b) - base], c = v[(turned ? f.b : f.c) - base];
     const Normal n = facenormal(a, b, c);
     p = putfloats(p, n.x, n.y, n.z);
-    p = putfloats(p, a.x, a.y, a.z);
-    p = putfloats(p, b.x, b.y, b.z);
-    p = putfloats(p, c.x, c.y, c.z);
+    p = putcorner(p, a);
+    p = putcorner(p, b);
+    p = putcorner(p, c);
     *p++ = 0;
     *p++ = 0;
     return p;
 }
 
-char* putheader(char* p, std::string_view header, int count)
+char* putheader(char* p, std::string_view header, int64_t count)
 {
     std::memset(p, 0, headersize);
     std::memcpy(p, header.data(), header.size() < headersize ? header.size() : headersize);
@@ -85,28 +98,32 @@ char* putheader(char* p, std::string_view header, int count)
 // record would not fit. The store is read through locals: the globals
 // themselves could be changed by a store through p, as far as the compiler
 // can tell.
-bool putmesh(OutFile& out, char* buf, std::string_view header, CornerBase base)
+bool putmesh(OutFile& out, char* buf, std::string_view header, CornerBase base, FacetWays facets)
 {
     const Vertex* const v = vert;
     const int first = static_cast<int>(base);
     const Face* const all = face;
     const int count = faces;
+    const Facet* const ways = facets.ways;
     char* const full = buf + (blocksize - recordsize);
-    char* p = putheader(buf, header, count);
+    char* p = putheader(buf, header, ways ? facets.written : count);
     for (int i = 0; i < count; ++i) {
+        const Facet way = ways ? ways[i] : Facet::kept;
+        if (way == Facet::leftout)
+            continue;
         if (p > full) {
             if (!outwrite(out, buf, static_cast<size_t>(p - buf)))
                 return false;
             p = buf;
         }
-        p = putrecord(p, v, first, all[i]);
+        p = putrecord(p, v, first, all[i], way);
     }
     return outwrite(out, buf, static_cast<size_t>(p - buf));
 }
 
 }  // namespace
 
-Written writebinarystl(const std::string& path, std::string_view header, CornerBase base)
+Written writebinarystl(const std::string& path, std::string_view header, CornerBase base, FacetWays facets)
 {
     // Asked for without exceptions, as the object file's buffer is.
     std::unique_ptr<char[]> buf{new (std::nothrow) char[blocksize]};
@@ -115,7 +132,7 @@ Written writebinarystl(const std::string& path, std::string_view header, CornerB
     OutFile out;
     if (!outopen(out, path))
         return Written::failed;
-    if (!putmesh(out, buf.get(), header, base)) {
+    if (!putmesh(out, buf.get(), header, base, facets)) {
         outabort(out);
         return Written::failed;
     }

@@ -7,15 +7,18 @@
 //              a, b and c, each as three 32-bit floats x, y, z; then a
 //              2-byte attribute, always 0
 //
-// The normal follows the face's winding: (b - a) x (c - a), divided by its
-// length. A face of no area has the normal (0, 0, 0), and so has one whose
-// length does not come out as a finite number. Normal and corners are worked
-// out in double and each rounded to the nearest float once, at the end.
-// Every face must name vertices of the store.
+// The normal follows the face's winding as written: (b - a) x (c - a),
+// divided by its length. A face of no area has the normal (0, 0, 0), and so
+// has one whose length does not come out as a finite number. Normal and
+// corners are worked out in double and each rounded to the nearest float
+// once, at the end; a corner's -0 is written as +0, so that the corners of
+// one place have the same bytes, which is how readers join facets. Every
+// face must name vertices of the store.
 #pragma once
 
 #include "objectfile.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,8 +27,22 @@
 enum class CornerBase { zero = 0,
                         one = 1 };
 
+// How a face of the store is written.
+enum class Facet : uint8_t {
+    leftout,  // not at all
+    kept,     // as stored: a, b, c
+    turned,   // the other way round: a, c, b
+};
+
+// Which faces are written and how: one Facet for each face of the store,
+// and how many are not left out.
+struct FacetWays {
+    const Facet* ways = nullptr;  // none: every face kept
+    int64_t written = 0;
+};
+
 // Writes the store's faces to `path`, replaced as safely as the object
 // file, under `header` (at most 80 bytes; it should not begin with
 // "solid", the word by which readers tell an STL file in text). Never
 // throws.
-Written writebinarystl(const std::string& path, std::string_view header, CornerBase base);
+Written writebinarystl(const std::string& path, std::string_view header, CornerBase base, FacetWays facets = {});

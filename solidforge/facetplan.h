@@ -26,6 +26,7 @@
 // is the same on every run.
 #pragma once
 
+#include "binarystl.h"
 #include "mesh.h"
 
 #include <cstdint>
@@ -33,14 +34,8 @@
 
 namespace solidforge {
 
-enum class Facet : uint8_t {
-    leftout,  // no area
-    kept,     // written as stored: a, b, c
-    turned,   // written the other way round: a, c, b
-};
-
 struct FacetPlan {
-    std::vector<Facet> facets;  // one for each face of the store
+    std::vector<Facet> facets;  // one for each face of the store (binarystl.h); leftout: no area
     int64_t written = 0;        // the faces not left out
 };
 

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-using solidforge::Facet;
-
 namespace {
 
 constexpr Facet out = Facet::leftout, kept = Facet::kept, turned = Facet::turned;
