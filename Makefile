@@ -16,7 +16,7 @@ MAKEFLAGS += --no-print-directory
 SOLIDFORGE = $(CURDIR)/$(RELEASE_BUILD)/solidforge/solidforge
 FRAMEPEEK = $(CURDIR)/$(RELEASE_BUILD)/framepeek/framepeek
 
-.PHONY: all programs required-packages build demo test bench install uninstall package clean
+.PHONY: all programs required-packages build demo thumbnails test bench install uninstall package clean
 
 all: programs
 
@@ -41,6 +41,11 @@ demo: programs
 	mkdir -p demo
 	cd demo && $(SOLIDFORGE) gear -w 40 -d 40 -h 10 -t 10 -fv 2 -s 8
 	cd demo && $(FRAMEPEEK) -f gear.obj -wire
+
+# The README's thumbnails, drawn again into docs/ by the thumbnailer
+# entry's own command line (docs/thumbnails.sh).
+thumbnails: programs
+	sh docs/thumbnails.sh $(FRAMEPEEK) $(SOLIDFORGE) docs
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -13,6 +13,11 @@ constexpr double platewidth = 3;
 constexpr double leaststand = 1.0 / 10;
 // The least share of the cross-section that each end of a prism covers.
 constexpr double leastend = 1.0 / 4;
+// A model more than this many times as long along an axis as along either
+// other one does not stand on an end of it that covers less than
+// fullbase of its cross-section: a boat's flat stern, a truck's back.
+constexpr double longwise = 2;
+constexpr double fullbase = 9.0 / 10;
 
 // The axes in the order that breaks ties: the modelling tools' y, the
 // printers' z, then x. Index 0, 1, 2 is the coordinate x, y, z.
@@ -115,9 +120,15 @@ int plateaxis(const double extent[3])
     return -1;
 }
 
+// Whether the model is long along `axis` beside both others.
+bool longalong(const double extent[3], int axis)
+{
+    return extent[axis] > longwise * extent[(axis + 1) % 3] && extent[axis] > longwise * extent[(axis + 2) % 3];
+}
+
 // The axis, in tie order, whose lowest plane holds the most more flat area
-// than its highest, by at least leaststand of the cross-section; -1 for
-// none.
+// than its highest, by at least leaststand of the cross-section, and which
+// the model could stand along; -1 for none.
 int standaxis(const Flats& flats, const double extent[3])
 {
     int best = -1;
@@ -125,6 +136,8 @@ int standaxis(const Flats& flats, const double extent[3])
     for (int axis : tieorder) {
         const double cross = extent[(axis + 1) % 3] * extent[(axis + 2) % 3];
         const double share = (flats.bottom[axis] - flats.top[axis]) / 2 / cross;
+        if (longalong(extent, axis) && flats.bottom[axis] / 2 / cross < fullbase)
+            continue;
         if (share >= widest && (best < 0 || share > widest)) {
             best = axis;
             widest = share;

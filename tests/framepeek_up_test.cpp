@@ -264,6 +264,8 @@ TEST(Up, AutoChoosesFromTheModel)
         {"the same with +x up", turned(diamondprism(true), asxup), Origin::objectfile, Up::x},
         {"the prism open at both ends", diamondprism(false), Origin::objectfile, Up::y},
         {"a box, flat on every side", box({-1, -2, -3}, {4, 5, 6}), Origin::objectfile, Up::y},
+        {"a wedge eight times as long as wide on a flat end of half its cross-section: no stand", {{{0, 0, 0}, {4, 0, 0}, {2, 3, 0}, {2, 1, 32}}, {{0, 1, 3, 2}, {0, 1, 2, 4}, {0, 2, 3, 4}, {0, 3, 1, 4}}}, Origin::objectfile, Up::y},
+        {"a spire eight times as tall as wide on its whole base: a stand", {{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {2, 2, 32}}, {{0, 1, 3, 2}, {0, 1, 4, 3}, {0, 1, 2, 5}, {0, 2, 3, 5}, {0, 3, 4, 5}, {0, 4, 1, 5}}}, Origin::objectfile, Up::z},
         {"a single triangle in the plane z = 5", {{{0, 0, 5}, {3, 0, 5}, {0, 2, 5}}, {{0, 1, 2, 3}}}, Origin::objectfile, Up::z},
         {"a single triangle in the plane y = 0", {{{0, 0, 0}, {3, 0, 0}, {0, 0, 2}}, {{0, 1, 2, 3}}}, Origin::objectfile, Up::y},
         {"a single triangle standing slanted", {{{0, 0, 0}, {3, 3, 0}, {0, 0, 2}}, {{0, 1, 2, 3}}}, Origin::objectfile, Up::y},
