@@ -3,8 +3,9 @@
 // machine's memory, ends by itself, and grows by no more than a bound that
 // does not grow with the input. The child starts at the size of the test
 // program that forked it, whatever the cases before left there, so both the
-// limit and the growth are taken from its own start. An endless device ends as too long an input, past
-// inputlimit bytes; a regular file is read to its end whatever its lines.
+// limit and the growth are taken from its own start. An endless device ends
+// as too long an input, past inputlimit bytes; a regular file is read to its
+// end whatever its lines.
 // The address sanitizer reserves more address space than these limits
 // leave, so its builds skip this.
 #include "addressspace.h"
