@@ -1,11 +1,14 @@
 // Inputs without end, and a file that is one line of gigabytes: each load
 // runs in a child process under an address-space limit far below the
-// machine's memory, ends by itself, and stays within a bound that does not
-// grow with the input. An endless device ends as too long an input, past
-// inputlimit bytes, or at its first line longer than longestline; so does
-// a regular file at such a line.
+// machine's memory, ends by itself, and grows by no more than a bound that
+// does not grow with the input. The child starts at the size of the test
+// program that forked it, whatever the cases before left there, so both the
+// limit and the growth are taken from its own start. An endless device ends
+// as too long an input, past inputlimit bytes, or at its first line longer
+// than longestline; so does a regular file at such a line.
 // The address sanitizer reserves more address space than these limits
 // leave, so its builds skip this.
+#include "addressspace.h"
 #include "freshrun.h"
 #include "loader.h"
 #include "mesh.h"
@@ -39,9 +42,9 @@ constexpr long long mib = 1 << 20;
 
 // How a load in a child process ended, what it read and its peak memory.
 struct Ended {
-    int code = -1;     // 10 + the Load value, 90 for std::bad_alloc, 128 + a signal
-    uint64_t sum = 0;  // a digest of the store, when the load was done
-    long peakkib = 0;  // the child's largest resident size
+    int code = -1;       // 10 + the Load value, 90 for std::bad_alloc, 128 + a signal
+    uint64_t sum = 0;    // a digest of the store, when the load was done
+    long growthkib = 0;  // the child's largest resident size over its size at the start
 };
 
 int loadcode(Load l)
@@ -65,6 +68,8 @@ uint64_t digest()
     return h;
 }
 
+// The load of `path` in a child that may map `limit` bytes more than it has
+// mapped at its start.
 Ended loadlimited(const std::string& path, bool standard, long long limit)
 {
     int ends[2];
@@ -72,7 +77,11 @@ Ended loadlimited(const std::string& path, bool standard, long long limit)
     pid_t pid = fork();
     if (pid == 0) {
         close(ends[0]);
-        rlimit rl = {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+        const long long startkib = residentbytes() >> 10;
+        if (write(ends[1], &startkib, sizeof startkib) != sizeof startkib)
+            _exit(91);
+        const auto mapped = static_cast<rlim_t>(mappedbytes() + limit);
+        rlimit rl = {mapped, mapped};
         setrlimit(RLIMIT_AS, &rl);
         restart();
         quiet = true;
@@ -93,6 +102,9 @@ Ended loadlimited(const std::string& path, bool standard, long long limit)
     }
     close(ends[1]);
     Ended e;
+    long long startkib = 0;
+    if (read(ends[0], &startkib, sizeof startkib) != sizeof startkib)
+        startkib = 0;
     if (read(ends[0], &e.sum, sizeof e.sum) != sizeof e.sum)
         e.sum = 0;
     close(ends[0]);
@@ -100,7 +112,7 @@ Ended loadlimited(const std::string& path, bool standard, long long limit)
     rusage ru{};
     wait4(pid, &status, 0, &ru);
     e.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    e.peakkib = ru.ru_maxrss;
+    e.growthkib = ru.ru_maxrss - static_cast<long>(startkib);
     return e;
 }
 
@@ -127,7 +139,7 @@ TEST_F(Endless, DevicesEndAsTooLong)
     struct Case {
         const char* path;
         long long limit;
-        long peakkib;  // at most
+        long growthkib;  // at most
         Load ending;
     };
     const Case cases[] = {
@@ -139,8 +151,9 @@ TEST_F(Endless, DevicesEndAsTooLong)
             SCOPED_TRACE(std::string(c.path) + (standard ? " -std" : ""));
             Ended e = loadlimited(c.path, standard, c.limit);
             EXPECT_EQ(e.code, loadcode(c.ending));
-            EXPECT_LE(e.peakkib, c.peakkib);
-            RecordProperty(std::string(c.path) + (standard ? " -std" : "") + " peak KiB", std::to_string(e.peakkib));
+            EXPECT_LE(e.growthkib, c.growthkib);
+            RecordProperty(std::string(c.path) + (standard ? " -std" : "") + " growth KiB",
+                           std::to_string(e.growthkib));
         }
     }
 }
@@ -173,9 +186,9 @@ TEST_F(Endless, PipeThatLooksLikeABinaryStl)
     Ended e = loadlimited(fifo, false, 1536 * mib);
     kill(writer, SIGKILL);
     waitpid(writer, nullptr, 0);
-    EXPECT_EQ(e.code, loadcode(Load::toolong)) << e.peakkib;
-    EXPECT_LE(e.peakkib, 1200 * 1024);
-    RecordProperty("STL-like pipe peak KiB", std::to_string(e.peakkib));
+    EXPECT_EQ(e.code, loadcode(Load::toolong)) << e.growthkib;
+    EXPECT_LE(e.growthkib, 1200 * 1024);
+    RecordProperty("STL-like pipe growth KiB", std::to_string(e.growthkib));
 }
 
 // A file with a line of 2 GiB of NUL bytes ends at the longest line, in
@@ -188,8 +201,9 @@ TEST_F(Endless, GigabyteLineOfARegularFile)
         SCOPED_TRACE(standard ? "-std" : "first character");
         Ended e = loadlimited(dir / "big.obj", standard, 256 * mib);
         EXPECT_EQ(e.code, loadcode(Load::linetoolong));
-        EXPECT_LE(e.peakkib, 96 * 1024);
-        RecordProperty(std::string("2 GiB line") + (standard ? " -std" : "") + " peak KiB", std::to_string(e.peakkib));
+        EXPECT_LE(e.growthkib, 96 * 1024);
+        RecordProperty(std::string("2 GiB line") + (standard ? " -std" : "") + " growth KiB",
+                       std::to_string(e.growthkib));
     }
 }
 

@@ -337,3 +337,187 @@ TEST_F(Shaded, NoGridOrBackgroundInsideTheOutlineOfAClosedSolid)
         }
     }
 }
+
+namespace {
+
+// A store's points and faces.
+struct Model {
+    std::vector<Vertex> points;
+    std::vector<Face> faces;
+};
+
+// Each three points one face, counter-clockwise as given.
+Model triangles(const std::vector<Vertex>& points)
+{
+    Model m{points, {}};
+    for (int n = 0; n + 2 < static_cast<int>(points.size()); n += 3)
+        m.faces.push_back(corners(n + 1, n + 2, n + 3));
+    return m;
+}
+
+// `count` faces on the corners `points` (three), after the faces of `m`.
+void addcopies(Model& m, const std::vector<Vertex>& points, int count)
+{
+    const int first = static_cast<int>(m.points.size()) + 1;
+    m.points.insert(m.points.end(), points.begin(), points.end());
+    m.faces.insert(m.faces.end(), static_cast<size_t>(count), corners(first, first + 1, first + 2));
+}
+
+// The units of work the filling spends on one face alone.
+int64_t workof(const std::vector<Vertex>& points)
+{
+    restart();
+    const Model m = triangles(points);
+    makestore(m.points, m.faces);
+    return drawshaded(named("blue"), named("silver"), false).spent;
+}
+
+// Faces that spend exactly the whole budget: faces that fill the frame, then
+// two kinds of small ones for the rest, and `last` after them, the face at
+// the cut.
+Model budgetspentexactly(const std::vector<Vertex>& last)
+{
+    const std::vector<Vertex> whole = {{-500, -500, 0}, {1500, -500, 0}, {-500, 1500, 0}};
+    const std::vector<Vertex> onepixel = {{3.4, 3.4, 0}, {10.9 / 3, 3.4, 0}, {3.4, 10.9 / 3, 0}};
+    const std::vector<Vertex> twopixels = {{3.4, 3.4, 0}, {4.3, 3.4, 0}, {3.4, 3.65, 0}};
+    const int64_t big = workof(whole), small = workof(onepixel), other = workof(twopixels);
+    const int64_t rest = shadebudget % big;
+    int64_t others = 0;
+    while (others * other <= rest && (rest - others * other) % small != 0)
+        ++others;
+    EXPECT_EQ((rest - others * other) % small, 0) << big << " " << small << " " << other;
+    Model m;
+    addcopies(m, whole, static_cast<int>(shadebudget / big));
+    addcopies(m, onepixel, static_cast<int>((rest - others * other) / small));
+    addcopies(m, twopixels, static_cast<int>(others));
+    addcopies(m, last, 1);
+    return m;
+}
+
+// Faces just right of the frame, from its bottom row to its top: together
+// more rows than the budget, were any of them to count its rows.
+Model offframethen(const std::vector<Vertex>& last)
+{
+    const int rows = covermostpy - coverlowestpy + 1;
+    Model m;
+    addcopies(m, {{134, -110, 0}, {140, -110, 0}, {137, 110, 0}}, static_cast<int>(shadebudget / rows + 1));
+    addcopies(m, last, 1);
+    return m;
+}
+
+// A pixel and what it must hold once the model is drawn.
+struct Look {
+    int px, py;
+    Tint holds;
+};
+
+// Every pixel that one of the model's faces, drawn alone in the wire view,
+// paints in the edges' colour.
+std::vector<Look> edgesofeachalone(const Model& m, Tint edge)
+{
+    std::vector<Look> looks;
+    for (const Face& f : m.faces) {
+        restart();
+        makestore(m.points, {f});
+        drawshaded(named("blue"), named("silver"), true);
+        for (int py = coverlowestpy; py <= covermostpy; ++py)
+            for (int px = coverleastpx; px <= covermostpx; ++px)
+                if (pixel(px, py) == edge)
+                    looks.push_back({px, py, edge});
+    }
+    return looks;
+}
+
+// The looks strictly within the pixels (left, bottom) ... (right, top).
+std::vector<Look> within(const std::vector<Look>& looks, int left, int bottom, int right, int top)
+{
+    std::vector<Look> kept;
+    for (const Look& look : looks)
+        if (look.px > left && look.px < right && look.py > bottom && look.py < top)
+            kept.push_back(look);
+    return kept;
+}
+
+Tint filltint(const std::vector<Vertex>& p)
+{
+    return rampcolour(frontramp(named("blue")), facelevel(p[0], p[1], p[2]));
+}
+
+}  // namespace
+
+// Edges of the shaded view's reach, of the frame, of the budget and of the
+// wire view's edges, each on a small model in view coordinates (as
+// `-z 0 -x 0 -y 0 -p 0` leaves a file's points), drawn in blue (front
+// faces) over cream: the pixels that tell whether the edge is held.
+TEST_F(Shaded, EdgeCases)
+{
+    const Tint cream{255, 255, 192}, outline = tint("blue"), square = filltint(flat(0, 0, 1, 1, 0));
+    const std::vector<Vertex> deep = {{0, 0, 1e18}, {30, 0, 0}, {0, 30, 0}};
+    const std::vector<Vertex> tilted = {{-20, -20, 100}, {20, -20, 100}, {-20, 20, 140}};
+    // Corners given in pixels.
+    auto at = [](double px, double py, double z) { return Vertex{px / 3, py / 3, z}; };
+    // Two flat quads of two triangles each, split along opposite diagonals,
+    // their corners on whole pixels, where a step along an edge may land on
+    // a pixel's border, and the two faces along a diagonal step it apart.
+    const Model wholequads = triangles({at(-120, 10, 0), at(-30, 10, 0), at(-120, 100, 0), at(-30, 10, 0),
+                                        at(-30, 100, 0), at(-120, 100, 0), at(30, 10, 0), at(120, 10, 0),
+                                        at(30, 100, 0), at(120, 10, 0), at(120, 100, 0), at(30, 100, 0)});
+    // Where the tilted quad's sides pass a pixel that the other face fills,
+    // nearer, they are hidden; its diagonal never is.
+    const Model wholetilted = triangles({at(30, 10, 0), at(120, 10, 0), at(30, 100, 45), at(120, 10, 0),
+                                         at(120, 100, 45), at(30, 100, 45)});
+    struct Case {
+        const char* name;
+        Model model;
+        bool wire;
+        std::vector<Look> looks;
+    };
+    const Case cases[] = {
+        {"a corner a third beyond reach in x, the picture's x being three times the point's: outlined",
+         triangles({{-800000, -10, 0}, {800000, -10, 0}, {0, 10, 0}}),
+         false,
+         {{0, -30, outline}, {-200, -30, outline}, {200, -30, outline}, {0, 0, cream}}},
+        {"a corner at depth 1e18, within reach (2^60): filled", triangles(deep), false, {{20, 20, filltint(deep)}}},
+        {"a corner at depth 2^60, beyond reach: outlined, not filled",
+         triangles({{0, 0, 0x1p60}, {30, 0, 0}, {0, 30, 0}}),
+         false,
+         {{20, 20, cream}, {0, 45, outline}, {45, 0, outline}}},
+        {"a sliver ending past the frame's right edge: its run stops at the last column",
+         triangles({{131, 0, 0}, {140, -0.4, 0}, {140, 0.4, 0}}),
+         false,
+         {{399, 0, square}, {-400, -1, cream}}},
+        {"the wire view's edges reach the frame's last column",
+         triangles({{100, -20, 0}, {160, -10, 0}, {100, 20, 0}}),
+         true,
+         {{399, 10, outline}, {399, -43, outline}}},
+        {"the wire view's flat quads, corners on whole pixels: no edge hidden, each shows as it does alone",
+         wholequads,
+         true,
+         edgesofeachalone(wholequads, outline)},
+        {"the wire view's quad tilted, corners on whole pixels: its diagonal shows as it does alone",
+         wholetilted,
+         true,
+         within(edgesofeachalone(wholetilted, outline), 32, 12, 118, 98)},
+        {"the wire view's edges of a face in the plane of another, over it",
+         triangles({{-30, -20, 0}, {30, -20, 0}, {0, 30, 0}, {-30, 20, 0}, {0, -30, 0}, {30, 20, 0}}),
+         true,
+         {{-15, 60, outline}, {0, 60, outline}, {15, 60, outline}, {-15, -60, outline}, {0, -60, outline}, {15, -60, outline}}},
+        {"faces off the frame spend nothing of the budget: the face after them filled",
+         offframethen(tilted),
+         false,
+         {{-30, -30, filltint(tilted)}, {399, 0, cream}}},
+        {"the budget spent exactly: the next face is the cut, outlined and not filled",
+         budgetspentexactly(tilted),
+         false,
+         {{-30, -30, square}, {0, -60, outline}, {-60, 0, outline}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.looks.empty());
+        restart();
+        makestore(c.model.points, c.model.faces);
+        drawshaded(named("blue"), named("silver"), c.wire);
+        for (const Look& look : c.looks)
+            EXPECT_EQ(pixel(look.px, look.py), look.holds) << "pixel " << look.px << "," << look.py;
+    }
+}
