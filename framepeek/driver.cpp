@@ -6,12 +6,12 @@
 #include "mesh.h"
 #include "pngfile.h"
 #include "scene.h"
+#include "fileending.h"
 #include "runend.h"
 #include "settings.h"
 #include "shrink.h"
 #include "upright.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -111,24 +111,10 @@ void usage(const char* invocation)
     std::cerr << "-v : Verbose output\n-q Quiet output" << std::endl;
 }
 
-char lowercase(char ch)
-{
-    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
-
-// Whether `path` ends in `ending` (written in small letters) in any letter
-// case.
-bool endsin(std::string_view path, std::string_view ending)
-{
-    return path.size() >= ending.size() &&
-           std::equal(ending.begin(), ending.end(), path.end() - static_cast<std::ptrdiff_t>(ending.size()),
-                      [](char want, char got) { return lowercase(got) == want; });
-}
-
 // A name -o may give the picture: one that says its format.
 bool picturefilename(std::string_view path)
 {
-    return pngname(path) || endsin(path, ".ppm");
+    return pngname(path) || endsinnocase(path, ".ppm");
 }
 
 // A path's folder ("." for a bare name, "/" at the root) and its last part.

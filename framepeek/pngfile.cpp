@@ -1,5 +1,6 @@
 #include "pngfile.h"
 
+#include "fileending.h"
 #include "outfile.h"
 
 #include <png.h>
@@ -183,11 +184,7 @@ PngWritten encode(Encoding& e, const Layout& layout)
 
 bool pngname(std::string_view path)
 {
-    if (path.size() < 4)
-        return false;
-    const std::string_view tail = path.substr(path.size() - 4);
-    auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
-    return tail[0] == '.' && lower(tail[1]) == 'p' && lower(tail[2]) == 'n' && lower(tail[3]) == 'g';
+    return endsinnocase(path, ".png");
 }
 
 namespace {

@@ -3,14 +3,13 @@
 #include "builders.h"
 #include "mesh.h"
 #include "objectfile.h"
+#include "fileending.h"
 #include "runend.h"
 #include "settings.h"
 #include "stagetimes.h"
 #include "stlfile.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -129,20 +128,6 @@ const char* validate()
     return nullptr;
 }
 
-char lowercase(char ch)
-{
-    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
-
-// Whether `path` ends in `ending` (written in small letters) in any letter
-// case.
-bool endsin(std::string_view path, std::string_view ending)
-{
-    return path.size() >= ending.size() &&
-           std::equal(ending.begin(), ending.end(), path.end() - static_cast<std::ptrdiff_t>(ending.size()),
-                      [](char want, char got) { return lowercase(got) == want; });
-}
-
 // The error line for a path of -o that names no file of a format the run
 // writes, or "" when there is no -o or its path says its format.
 std::string refusedpath()
@@ -151,7 +136,7 @@ std::string refusedpath()
         return "";
     if (outpath->empty())
         return "Error : Empty output path";
-    if (!endsin(*outpath, ".obj") && !stlname(*outpath))
+    if (!endsinnocase(*outpath, ".obj") && !stlname(*outpath))
         return "Error : -o must name a .obj or .stl file, not \"" + shownvalue(*outpath) + "\"";
     return "";
 }

@@ -2,6 +2,7 @@
 
 #include "binarystl.h"
 #include "facetplan.h"
+#include "fileending.h"
 #include "mesh.h"
 
 #include <new>
@@ -12,18 +13,7 @@ static_assert(stlheader.size() <= 80 && !stlheader.starts_with("solid"));
 
 bool stlname(const std::string& name)
 {
-    static constexpr char ending[] = ".stl";
-    constexpr size_t len = sizeof ending - 1;
-    if (name.size() < len)
-        return false;
-    for (size_t i = 0; i < len; ++i) {
-        char ch = name[name.size() - len + i];
-        if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<char>(ch - 'A' + 'a');
-        if (ch != ending[i])
-            return false;
-    }
-    return true;
+    return endsinnocase(name, ".stl");
 }
 
 Written writestl(const std::string& path)
