@@ -130,11 +130,14 @@ int steps(int argc, char** argv)
                   << " Type " << rt << std::endl;
     int status = 0;
     bool read = !filename.empty();
-    switch (loadobject(filename)) {
+    int64_t inputbytes = 0;
+    switch (loadobject(filename, inputbytes)) {
     case Load::nomemory:
         return outofmemory();
     case Load::toolong:
         return fail("Error : Cannot read more than 1 GiB of " + filename);
+    case Load::toomuch:
+        return fail("Error : Too much to shade in " + filename);
     case Load::unreadable:
         status = fail("Error : Cannot read " + filename);
         read = false;
@@ -142,7 +145,7 @@ int steps(int argc, char** argv)
     case Load::done:
         break;
     }
-    switch (compose(read)) {
+    switch (compose(read, inputbytes)) {
     case Scene::nomemory:
         return outofmemory();
     case Scene::nowrite:
@@ -151,6 +154,8 @@ int steps(int argc, char** argv)
     case Scene::noencode:
         status = fail("Error : Cannot encode " + picturename());
         break;
+    case Scene::toomuch:
+        return fail("Error : Too much to shade in " + filename);
     case Scene::done:
         break;
     }

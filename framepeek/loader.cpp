@@ -9,6 +9,7 @@
 #include "outfile.h"
 #include "plainpaths.h"
 #include "settings.h"
+#include "shadebounds.h"
 #include "stagetimes.h"
 #include "upright.h"
 #include "view.h"
@@ -365,6 +366,13 @@ void guardinput(const Input& in)
         outfilekeep = {true, st.st_dev, st.st_ino};
 }
 
+// Under -shade a store past the bound (shadebounds.h) is never allocated.
+bool storeallowed(const LineCounts& n, const Input& in)
+{
+    const int64_t held = in.regular ? 0 : static_cast<int64_t>(in.size);
+    return !shade || shadebounds::meshfits(n.verts, n.faces, held, static_cast<int64_t>(in.read));
+}
+
 }  // namespace
 
 LineCounts countpass(const char* data, size_t len)
@@ -390,6 +398,12 @@ void parselines(const char* data, size_t len)
 // memory does.
 Load loadobject(const std::string& name)
 {
+    int64_t inputbytes = 0;
+    return loadobject(name, inputbytes);
+}
+
+Load loadobject(const std::string& name, int64_t& inputbytes)
+{
     Input in;
     Read got = name.empty() ? Read::ok : openinput(name, wavefront ? Rules::standard : Rules::firstchar, in);
     guardinput(in);
@@ -402,6 +416,11 @@ Load loadobject(const std::string& name)
     }
     if (!quiet)
         std::cout << n.verts << " vertices, " << n.faces << " faces found." << std::endl;
+    inputbytes = static_cast<int64_t>(in.read);
+    if (!storeallowed(n, in)) {
+        closeinput(in);
+        return Load::toomuch;
+    }
     if (!allocstore(n.verts, n.faces)) {
         closeinput(in);
         return Load::nomemory;

@@ -20,6 +20,8 @@ enum class Load {
     toolong,     // the input is no regular file and holds more than inputlimit bytes
                  // (objectinput.h): nothing was counted, the store is empty. The run
                  // ends with "Error : Cannot read more than 1 GiB of " and the name.
+    toomuch,     // under -shade, the counts ask for a store past the bound on the input's
+                 // size (shadebounds.h): nothing was allocated, the store is empty
 };
 
 // The counting pass of the reading in force over some bytes: countlines, or
@@ -42,5 +44,8 @@ void parselines(const char* data, size_t len);
 // shortened text (longline.h), and under -std a byte-order mark that begins
 // the input is skipped.
 Load loadobject(const std::string& name);
+// The same, and `inputbytes` set to the bytes of the input that its count
+// read (0 when none were).
+Load loadobject(const std::string& name, int64_t& inputbytes);
 
 }  // namespace framepeek

@@ -172,13 +172,13 @@ void drawfaces()
     }
 }
 
-void drawmodel()
+bool drawmodel(int64_t inputbytes)
 {
     if (!shade) {
         drawfaces();
-        return;
+        return true;
     }
-    drawshaded(*findcolour(frontcolour()), *findcolour("silver"), rt == 2);
+    return !drawshaded(*findcolour(frontcolour()), *findcolour("silver"), rt == 2, inputbytes).overrun;
 }
 
 Scene writeimage(const std::string& name)
@@ -194,15 +194,11 @@ Scene writeimage(const std::string& name)
     return writepicture(name, {size.width, size.height, reduced.get()});
 }
 
-Scene compose(bool write)
+Scene compose(bool write, int64_t inputbytes)
 {
     const FrameBuffer frame;
     if (!outbuff)
         return Scene::nomemory;
-    stagestart();
-    const Written copied = write && !nocopy ? saveobject(filename) : Written::whole;
-    stagestop("copy");
-    reportwrite(copied, "Warning : Cannot write ", copyname(filename));
     stagestart();
     paintbackground();
     drawgrid();
@@ -210,8 +206,16 @@ Scene compose(bool write)
         drawmarkers();
     stagestop("grid+markers");
     stagestart();
-    drawmodel();
+    const bool drawn = drawmodel(inputbytes);
     stagestop("faces");
+    if (!drawn) {
+        freestore();
+        return Scene::toomuch;
+    }
+    stagestart();
+    const Written copied = write && !nocopy ? saveobject(filename) : Written::whole;
+    stagestop("copy");
+    reportwrite(copied, "Warning : Cannot write ", copyname(filename));
     stagestart();
     const Scene written = write ? writeimage(picturename()) : Scene::done;
     stagestop("image");

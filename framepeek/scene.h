@@ -5,6 +5,7 @@
 // name ends in .png, and under -size reduced (shrink.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace framepeek {
@@ -17,6 +18,8 @@ enum class Scene {
     nomemory,  // the frame buffer, the reduction or the PNG encoder's memory could not be had;
                // what an older image held is untouched (the copy writer's buffer ends the run
                // by std::bad_alloc, runend.h)
+    toomuch,   // the shaded view's outlines would pass their bound (shadebounds.h): the run
+               // ends before the copy and the picture are written
 };
 
 // The image file for an object file: its name less the last four
@@ -41,8 +44,9 @@ void drawfaces();
 // The model over the grid: drawfaces, or under -shade the faces filled and
 // lit (shade.h), in the render type's front colour with their backs in the
 // back ramp, and with the wire view's edges on top. The shaded view draws
-// no vertex markers.
-void drawmodel();
+// no vertex markers. False when the shaded view's outlines stopped at
+// their bound for an input of `inputbytes`, the picture unfinished.
+bool drawmodel(int64_t inputbytes = 0);
 
 // The frame buffer as the picture file `name`, reduced first when -size
 // asks for less than the frame: a PNG file where pngname(name) holds, else a
@@ -51,14 +55,15 @@ void drawmodel();
 // in place.
 Scene writeimage(const std::string& name);
 
-// The whole composition: frame buffer, copy object file (unless -nocopy;
-// one that cannot be written is warned of and the run goes on), drawing,
-// image, release of the store, "Done!" when verbose. The frame buffer is
+// The whole composition: frame buffer, drawing (a drawing stopped at the
+// shaded view's bound ends it with Scene::toomuch, nothing written), copy
+// object file (unless -nocopy; one that cannot be written is warned of and
+// the run goes on), image, release of the store, "Done!" when verbose. The frame buffer is
 // the composition's own: it is released when the composition ends, on
 // every path. With `write` false the drawing and its trace go on as usual but
 // neither file is written, and files of those names stay as they were: a
 // run that read no input has nothing to show, and an empty picture and copy
 // must not take the place of good ones.
-Scene compose(bool write);
+Scene compose(bool write, int64_t inputbytes = 0);
 
 }  // namespace framepeek

@@ -72,11 +72,16 @@ int facelevel(const Vertex& p1, const Vertex& p2, const Vertex& p3);
 
 // What the filling spent, the first face that the budget left to its
 // outline (`faces` when none was), and how many faces before it were left
-// to their outlines for a corner beyond reach.
+// to their outlines for a corner beyond reach; then the outline work spent
+// after the filling (shadebounds.h), and whether the next face would have
+// taken it past its bound, which leaves the picture unfinished: the run
+// then ends without it.
 struct ShadeWork {
     int64_t spent;
     int cutat;
     int beyond;
+    int64_t outlined = 0;
+    bool overrun = false;
 };
 
 // Draws every face of the store that names its vertices, into the frame
@@ -85,7 +90,8 @@ struct ShadeWork {
 // filled, and with `edges` (the wire view) the edges of every filled face
 // that shows in at least one pixel, edges in `front`, or `back` for a face
 // turned away. The verbose trace writes each face's first corner, as the
-// outline's drawing does.
-ShadeWork drawshaded(const Colour& front, const Colour& back, bool edges);
+// outline's drawing does. The outlines stop where their work would pass
+// its bound for an input of `inputbytes` (shadebounds.h, ShadeWork::overrun).
+ShadeWork drawshaded(const Colour& front, const Colour& back, bool edges, int64_t inputbytes = 0);
 
 }  // namespace framepeek
