@@ -12,7 +12,8 @@
 // box and one for every pixel it covers, and once shadebudget units are
 // spent the faces still to come are drawn as their outlines, on top, in the
 // outline's colours; so are faces with a corner out of the exact
-// arithmetic's reach. The same faces are cut on every run.
+// arithmetic's reach. The same faces are cut on every run. The outlines
+// have a bound of their own (shadebounds.h), past which the run ends.
 #pragma once
 
 #include "mesh.h"
@@ -26,8 +27,8 @@ namespace framepeek {
 // frame's 480,000 pixels. Beyond what a dense model needs (the two
 // 10-million-face reference meshes take about 24 and 1.3 million, most of
 // it the rows of slivers); it bounds the filling of a hostile file of large
-// faces to about a tenth of a second, and the faces after the cut cost what
-// their outlines cost in the outline view.
+// faces to about a tenth of a second, and the faces after the cut are left
+// to the outlines' own bound (shadebounds.h).
 constexpr int64_t shadebudget = int64_t{1} << 26;
 
 // Corners whose z lies this far from 0 are beyond reach too: the depth
