@@ -5,8 +5,9 @@
 // bound ends with "Error : Too much to shade in " and the file's name,
 // before anything is written. The numbers leave real models far inside:
 // the two reference meshes of the benchmarks, about 390 MB of text each,
-// take a store of 282 MB (under a third of their memory bound) and under
-// 2^21 units of outline work, 1/8 of its bound.
+// take a store of 282 MB (under a quarter of their memory bound) and, in
+// the wire view, at most some 30 million units of outline work (under a
+// twelfth of the 393 million their size allows; none without -wire).
 #pragma once
 
 #include "mesh.h"

@@ -36,12 +36,17 @@ const std::vector<std::string> flat = {"-z", "0", "-x", "0", "-y", "0", "-p", "0
 std::string padding(int64_t bytes)
 {
     std::string text;
+    auto comment = [&text](int64_t length) {  // built a piece a statement: GCC 12 warns falsely otherwise
+        text += '#';
+        text.append(static_cast<size_t>(length - 2), 'x');
+        text += '\n';
+    };
     for (; bytes >= 1000; bytes -= 1000)
-        text += "#" + std::string(998, 'x') + "\n";
+        comment(1000);
     if (bytes == 1)
-        text += "\n";
+        text += '\n';
     else if (bytes > 1)
-        text += "#" + std::string(static_cast<size_t>(bytes - 2), 'x') + "\n";
+        comment(bytes);
     return text;
 }
 
