@@ -123,7 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (verts > n.verts || faces > n.faces || verts < 0 || faces < 0)
         std::abort();
 
-    if (compose(true) != Scene::done)
+    // A file past the shaded view's outline bound ends the run unwritten.
+    const Scene composed = compose(true, static_cast<int64_t>(len));
+    if (composed != Scene::done && composed != Scene::toomuch)
         std::abort();
     return 0;
 }
