@@ -241,3 +241,35 @@ TEST_F(ShadeBounds, TheOutlineViewKeepsNoBound)
         EXPECT_TRUE(exists(dir / "model.ppm"));
     }
 }
+
+// The store bound's edges, where no run of the program reaches them in a
+// test's time: the ceiling, a pipe's bytes held beside the store, and the
+// counts past what the products could hold.
+TEST(ShadeBoundsFormula, TheStoreFitsUpToEachEdgeAndNoFurther)
+{
+    using namespace shadebounds;
+    constexpr int64_t ceilingverts = meshceiling / 24;
+    constexpr int64_t huge = int64_t{1} << 40;  // bytes of input that leave only the ceiling
+    struct Case {
+        const char* name;
+        int64_t nverts, nfaces, held, inputbytes;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"nothing, from nothing", 0, 0, 0, 0, true},
+        {"the base alone", 0, meshbase / 16, 0, 0, true},
+        {"a face past the base", 0, meshbase / 16 + 1, 0, 0, false},
+        {"the base and three bytes of store a byte", 0, (meshbase + 3 * 1600) / 16, 0, 1600, true},
+        {"a face more", 0, (meshbase + 3 * 1600) / 16 + 1, 0, 1600, false},
+        {"the bytes held count with the store", 0, (meshbase + 3 * 1600) / 16, 16, 1600, false},
+        {"at the ceiling", ceilingverts, 0, 0, huge, true},
+        {"a vertex past the ceiling", ceilingverts + 1, 0, 0, huge, false},
+        {"at the ceiling with a pipe's bytes", ceilingverts - 1, 0, 24, huge, true},
+        {"past it with them", ceilingverts, 0, 1, huge, false},
+        {"counts no store could hold", int64_t{1} << 62, int64_t{1} << 62, 0, huge, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(meshfits(c.nverts, c.nfaces, c.held, c.inputbytes), c.fits);
+    }
+}
