@@ -42,7 +42,7 @@ static_assert(meshperbyte <= 3, "each megabyte of input adds at most 3 MB");
 static_assert(meshceiling + framememory + programmemory <= int64_t{2000} * 1000 * 1000,
               "no run goes past 2 GB");
 static_assert(static_cast<int64_t>(inputlimit / 16 * 17) < meshceiling,
-              "a pipe of the most bytes held is read and refused, not cut short by the ceiling alone");
+              "the most bytes a pipe's input is held in leave room for a store under the ceiling");
 
 // The store of `nverts` vertices and `nfaces` faces.
 constexpr int64_t storebytes(int64_t nverts, int64_t nfaces)
@@ -51,8 +51,8 @@ constexpr int64_t storebytes(int64_t nverts, int64_t nfaces)
 }
 
 // Whether a store of these counts, beside `held` bytes of input kept in
-// memory, is within the bound for an input of `inputbytes`. Counts from
-// the counting pass are far below 2^40, so no product overflows.
+// memory, is within the bound for an input of `inputbytes`. Counts past
+// the ceiling are refused before any product, so that none overflows.
 constexpr bool meshfits(int64_t nverts, int64_t nfaces, int64_t held, int64_t inputbytes)
 {
     if (nverts > meshceiling || nfaces > meshceiling)
