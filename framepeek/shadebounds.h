@@ -5,7 +5,7 @@
 // bound ends with "Error : Too much to shade in " and the file's name,
 // before anything is written. The numbers leave real models far inside:
 // the two reference meshes of the benchmarks, about 390 MB of text each,
-// take a store of 282 MB (under a quarter of their memory bound) and, in
+// take a store of 282 MB (about a third of their memory bound) and, in
 // the wire view, at most some 30 million units of outline work (under a
 // twelfth of the 393 million their size allows; none without -wire).
 #pragma once
@@ -19,14 +19,16 @@ namespace framepeek::shadebounds {
 
 constexpr int64_t mib = int64_t{1} << 20;
 
-// Memory: the store (mesh.h) and the bytes of an input held in memory
-// (objectinput.h) may take at most `meshbase` plus `meshperbyte` bytes for
-// every byte the input holds, and never more than `meshceiling`. Checked
-// on the counts before the store is allocated. A vertex line takes 24 bytes
-// of store and a triangle 16, so a real model, whose lines are far longer
-// than 2 bytes a record, takes about one byte of store a byte of text.
+// Memory: the store (mesh.h) may take at most `meshbase` plus `meshperbyte`
+// bytes for every byte the input holds, and with the bytes of an input held
+// in memory (objectinput.h) never more than `meshceiling`. Checked on the
+// counts before the store is allocated. A vertex line takes 24 bytes of
+// store and a triangle 16, so a real model, whose lines are far longer than
+// 2 bytes a record, takes about one byte of store a byte of text. Reading
+// costs about as much a byte of store whatever the lines, so the factor
+// bounds the time of the reading too.
 constexpr int64_t meshbase = 16 * mib;
-constexpr int64_t meshperbyte = 3;
+constexpr int64_t meshperbyte = 2;
 constexpr int64_t meshceiling = 1536 * mib;
 
 // What the shaded view allocates beside the mesh: the frame, the depth
@@ -38,7 +40,7 @@ constexpr int64_t programmemory = 16 * mib;
 
 static_assert(meshbase + framememory + programmemory <= 64 * mib,
               "a small file's run stays within 64 MiB");
-static_assert(meshperbyte <= 3, "each megabyte of input adds at most 3 MB");
+static_assert(meshperbyte + 1 <= 3, "each megabyte of input adds at most 3 MB, with a pipe's bytes held");
 static_assert(meshceiling + framememory + programmemory <= int64_t{2000} * 1000 * 1000,
               "no run goes past 2 GB");
 static_assert(static_cast<int64_t>(inputlimit / 16 * 17) < meshceiling,
@@ -57,8 +59,8 @@ constexpr bool meshfits(int64_t nverts, int64_t nfaces, int64_t held, int64_t in
 {
     if (nverts > meshceiling || nfaces > meshceiling)
         return false;
-    const int64_t taken = storebytes(nverts, nfaces) + held;
-    return taken <= meshceiling && taken <= meshbase + meshperbyte * inputbytes;
+    const int64_t store = storebytes(nverts, nfaces);
+    return store + held <= meshceiling && store <= meshbase + meshperbyte * inputbytes;
 }
 
 // Outline work: after the filling, the shaded view draws outlines (of the

@@ -51,17 +51,14 @@ std::string padding(int64_t bytes)
 }
 
 // The least padding after `body` that the store bound lets through: the
-// store of `nverts` and `nfaces`, with the input's bytes where a pipe holds
-// them, at most meshbase + meshperbyte times the input's bytes.
-int64_t storepadding(const std::string& body, int64_t nverts, int64_t nfaces, bool piped)
+// store of `nverts` and `nfaces` at most meshbase + meshperbyte times the
+// input's bytes (a pipe's bytes held count only against the ceiling).
+int64_t storepadding(const std::string& body, int64_t nverts, int64_t nfaces)
 {
     using namespace shadebounds;
-    const int64_t size = static_cast<int64_t>(body.size());
-    const int64_t store = storebytes(nverts, nfaces) + (piped ? size : 0);
-    const int64_t perbyte = meshperbyte - (piped ? 1 : 0);  // a byte more held, where a pipe is read
-    const int64_t over = store - meshbase - meshperbyte * size;
+    const int64_t over = storebytes(nverts, nfaces) - meshbase - meshperbyte * static_cast<int64_t>(body.size());
     EXPECT_GT(over, 0) << "the body alone must be past the bound";
-    return (over + perbyte - 1) / perbyte;
+    return (over + meshperbyte - 1) / meshperbyte;
 }
 
 std::string repeated(const std::string& piece, int times)
@@ -179,8 +176,8 @@ int64_t outlinework(const std::string& text, bool wire)
 }  // namespace
 
 // The store bound, checked on the counts before the store is allocated:
-// 24 bytes a vertex and 16 a triangle, with the bytes a pipe keeps in
-// memory, against meshbase and meshperbyte bytes for each byte of input.
+// 24 bytes a vertex and 16 a triangle against meshbase and meshperbyte
+// bytes for each byte of input, from a file or from a pipe.
 TEST_F(ShadeBounds, AStorePastItsBoundIsNeverAllocated)
 {
     struct Case {
@@ -198,7 +195,7 @@ TEST_F(ShadeBounds, AStorePastItsBoundIsNeverAllocated)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expectbound(c.body, storepadding(c.body, c.nverts, c.nfaces, c.piped), c.options, c.piped,
+        expectbound(c.body, storepadding(c.body, c.nverts, c.nfaces), c.options, c.piped,
                     c.piped ? "/dev/stdin" : "model.obj");
     }
 }
@@ -259,9 +256,9 @@ TEST(ShadeBoundsFormula, TheStoreFitsUpToEachEdgeAndNoFurther)
         {"nothing, from nothing", 0, 0, 0, 0, true},
         {"the base alone", 0, meshbase / 16, 0, 0, true},
         {"a face past the base", 0, meshbase / 16 + 1, 0, 0, false},
-        {"the base and three bytes of store a byte", 0, (meshbase + 3 * 1600) / 16, 0, 1600, true},
-        {"a face more", 0, (meshbase + 3 * 1600) / 16 + 1, 0, 1600, false},
-        {"the bytes held count with the store", 0, (meshbase + 3 * 1600) / 16, 16, 1600, false},
+        {"the base and two bytes of store a byte", 0, (meshbase + 2 * 1600) / 16, 0, 1600, true},
+        {"a face more", 0, (meshbase + 2 * 1600) / 16 + 1, 0, 1600, false},
+        {"the bytes held count only against the ceiling", 0, (meshbase + 2 * 1600) / 16, 1600, 1600, true},
         {"at the ceiling", ceilingverts, 0, 0, huge, true},
         {"a vertex past the ceiling", ceilingverts + 1, 0, 0, huge, false},
         {"at the ceiling with a pipe's bytes", ceilingverts - 1, 0, 24, huge, true},
