@@ -27,7 +27,7 @@ constexpr int64_t mib = int64_t{1} << 20;
 // 2 bytes a record, takes about one byte of store a byte of text. Reading
 // costs about as much a byte of store whatever the lines, so the factor
 // bounds the time of the reading too.
-constexpr int64_t meshbase = 16 * mib;
+constexpr int64_t meshbase = 4 * mib;
 constexpr int64_t meshperbyte = 2;
 constexpr int64_t meshceiling = 1536 * mib;
 
