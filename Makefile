@@ -51,7 +51,8 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Timings against the reference commands on the 20,000-tooth gear and the
-# jittered terrain, in a Release build that keeps per-stage timers; not part
+# jittered terrain, then the shaded view's worst cases against their goals
+# (bench/shadeworst), in a Release build that keeps per-stage timers; not part
 # of `make test`. Beside it the same build with every fast path's plain twin
 # in its place (PLAIN_PATHS), timed in the same rounds, for each program's
 # fast/plain ratio; BENCH_PLAIN_BUILD= (empty) leaves it out. BENCH_FLAGS
@@ -66,6 +67,7 @@ bench:
 	$(if $(BENCH_PLAIN_BUILD),cmake -S . -B $(BENCH_PLAIN_BUILD) -DCMAKE_BUILD_TYPE=Release -DSTAGE_TIMES=ON -DBUILD_TESTING=OFF -DPLAIN_PATHS=ON)
 	$(if $(BENCH_PLAIN_BUILD),cmake --build $(BENCH_PLAIN_BUILD) -j $(JOBS) --target solidforge framepeek)
 	bench/compare $(BENCH_BUILD) --rounds $(BENCH_ROUNDS) $(if $(BENCH_PLAIN_BUILD),--plain $(BENCH_PLAIN_BUILD)) $(BENCH_FLAGS)
+	bench/shadeworst $(BENCH_BUILD)
 
 # The two programs, stripped, and their manual pages, under $(PREFIX) (and
 # $(DESTDIR)). What went where is kept in $(RECORDS), one file per

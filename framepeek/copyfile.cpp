@@ -20,4 +20,11 @@ Written savestl(const std::string& name)
     return writebinarystl(copyname(name), stlcopyheader, CornerBase::one);
 }
 
+Written stagecopy(OutFile& out, const std::string& name, bool stl)
+{
+    if (stl)
+        return stagebinarystl(out, copyname(name), stlcopyheader, CornerBase::one);
+    return stageobject(out, copyname(name), 0);
+}
+
 }  // namespace framepeek

@@ -23,6 +23,11 @@ Written saveobject(std::string name);
 // (binarystl.h) at copyname(name), under the header stlcopyheader.
 Written savestl(const std::string& name);
 
+// The copy of the input, an object file or, of an STL input (`stl`), a
+// binary STL file, written under a temporary name beside copyname(name) and
+// left there for the caller to put in place or drop (objectfile.h).
+Written stagecopy(OutFile& out, const std::string& name, bool stl);
+
 inline constexpr std::string_view stlcopyheader = "binary STL, turned by framepeek";
 
 }  // namespace framepeek

@@ -208,6 +208,8 @@ int steps(int argc, char** argv)
     case Load::linetoolong:
         static_assert(longestline == size_t{64} << 20, "the message names the bound");
         return fail("Error : Cannot read a line of more than 64 MiB in " + shownvalue(filename));
+    case Load::toomuch:
+        return fail("Error : Too much to shade in " + shownvalue(filename));
     case Load::unreadable:
         status = fail("Error : Cannot read " + shownvalue(filename));
         read = false;
@@ -223,7 +225,7 @@ int steps(int argc, char** argv)
         }
         break;
     }
-    switch (compose(read, loaded.stl)) {
+    switch (compose(read, loaded.stl, loaded.inputbytes)) {
     case Scene::nomemory:
         return outofmemory();
     case Scene::nowrite:
@@ -232,6 +234,8 @@ int steps(int argc, char** argv)
     case Scene::noencode:
         status = fail("Error : Cannot encode " + shownvalue(picturename()));
         break;
+    case Scene::toomuch:
+        return fail("Error : Too much to shade in " + filename);
     case Scene::done:
         break;
     }

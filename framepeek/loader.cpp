@@ -9,6 +9,7 @@
 #include "outfile.h"
 #include "plainpaths.h"
 #include "settings.h"
+#include "shadebounds.h"
 #include "stagetimes.h"
 #include "upright.h"
 #include "view.h"
@@ -396,6 +397,23 @@ Load loadfailure(Read got)
     }
 }
 
+// The size of an STL input, for the shaded view's outline bound: the
+// file's, or the bytes a pipe held.
+int64_t stlbytes(const Input& in)
+{
+    struct stat st;
+    if (in.regular)
+        return ::fstat(in.fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+    return static_cast<int64_t>(in.piped.size);
+}
+
+// Under -shade a store past the bound (shadebounds.h) is never allocated.
+bool storeallowed(const LineCounts& n, const Input& in)
+{
+    const int64_t held = in.regular ? 0 : static_cast<int64_t>(in.size);
+    return !shade || shadebounds::meshfits(n.verts, n.faces, held, static_cast<int64_t>(in.read));
+}
+
 }  // namespace
 
 LineCounts countpass(const char* data, size_t len)
@@ -448,7 +466,10 @@ Load loadstl(Input& in, ModelRead& loaded)
     }
     if (!quiet)
         std::cout << 3 * counted.facets << " vertices, " << counted.facets << " faces found." << std::endl;
-    if (!allocstore(3 * counted.facets, counted.facets))
+    const LineCounts n = {3 * counted.facets, counted.facets};
+    if (shade && !shadebounds::meshfits(n.verts, n.faces, static_cast<int64_t>(in.piped.size), loaded.inputbytes))
+        return Load::toomuch;
+    if (!allocstore(n.verts, n.faces))
         return Load::nomemory;
     stagestart();
     const StlPass filled = readstl(in, {vert, face, counted.facets});
@@ -480,6 +501,7 @@ Load loadobject(const std::string& name, ModelRead& loaded)
     Read got = name.empty() ? Read::ok : openinput(name, wavefront ? Rules::standard : Rules::firstchar, in);
     guardinput(in);
     if (got == Read::ok && in.stl != StlKind::none) {
+        loaded.inputbytes = stlbytes(in);
         const Load stl = loadstl(in, loaded);
         closeinput(in);
         return stl;
@@ -493,6 +515,11 @@ Load loadobject(const std::string& name, ModelRead& loaded)
     }
     if (!quiet)
         std::cout << n.verts << " vertices, " << n.faces << " faces found." << std::endl;
+    loaded.inputbytes = static_cast<int64_t>(in.read);
+    if (!storeallowed(n, in)) {
+        closeinput(in);
+        return Load::toomuch;
+    }
     if (!allocstore(n.verts, n.faces)) {
         closeinput(in);
         return Load::nomemory;

@@ -26,13 +26,16 @@ enum class Load {
                   // The run ends with "Error : Cannot read a line of more than 64 MiB in "
                   // and the name.
     brokenstl,    // an STL file with a fault (stlinput.h): the store is empty
+    toomuch,      // under -shade, the counts ask for a store past the bound on the input's
+                  // size (shadebounds.h): nothing was allocated, the store is empty
 };
 
 // What a load read, for the stages after it: the copy of an STL input is
 // an STL file.
 struct ModelRead {
     bool stl = false;
-    StlFault fault;  // of a brokenstl load
+    StlFault fault;          // of a brokenstl load
+    int64_t inputbytes = 0;  // bytes read of the input, for the shaded view's bounds
 };
 
 // The counting pass of the reading in force over some bytes: countlines, or
@@ -60,6 +63,9 @@ void parselines(const char* data, size_t len);
 // the same count line, store, trace, fit and turn, under either reading.
 Load loadobject(const std::string& name, ModelRead& loaded);
 Load loadobject(const std::string& name);
+// The same, and `inputbytes` set to the bytes of the input that its count
+// read (0 when none were).
+Load loadobject(const std::string& name, int64_t& inputbytes);
 
 // The load of an STL input opened by openinput: a pass that counts and
 // checks, the count line (unless quiet), the allocation and a pass that

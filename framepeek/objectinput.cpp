@@ -63,6 +63,7 @@ Read readall(Input& in, HeldBytes& prefix)
                 return kept;
             break;
         case Chunk::end:
+            in.read = chunks.total;
             return Read::ok;
         case Chunk::failed:
             return Read::unreadable;  // a directory, or an error midway

@@ -41,6 +41,7 @@ struct Input {
     char* bytes = nullptr;  // the lines of an input that is not a regular file
     HeldBytes piped;        // the bytes of one that is an STL file, as read
     size_t size = 0;
+    uint64_t read = 0;  // bytes read: all of an input held in memory, else those of the last pass
 };
 
 // Opens `name` to be read by `rules`, and tells whether it is an STL file
@@ -77,8 +78,10 @@ Read eachchunk(Input& in, Each each)
             each(data, len);
             break;
         case Chunk::end:
+            in.read = chunks.total;
             return Read::ok;
         case Chunk::failed:
+            in.read = chunks.total;
             return Read::unreadable;
         case Chunk::nomemory:
             return Read::nomemory;

@@ -216,13 +216,13 @@ void drawfaces()
     }
 }
 
-void drawmodel()
+bool drawmodel(int64_t inputbytes)
 {
     if (!shade) {
         drawfaces();
-        return;
+        return true;
     }
-    drawshaded(*findcolour(frontcolour()), *findcolour("silver"), rt == 2);
+    return !drawshaded(*findcolour(frontcolour()), *findcolour("silver"), rt == 2, inputbytes).overrun;
 }
 
 Scene writeimage(const std::string& name)
@@ -240,16 +240,44 @@ Scene writeimage(const std::string& name)
     return writepicture(name, {size.width, size.height, reduced.get()});
 }
 
-Scene compose(bool write, bool stlcopy)
+namespace {
+
+// The copy under its temporary name while the picture is drawn: put in
+// place once the drawing is done, dropped on any other way out.
+struct StagedCopy {
+    OutFile out;
+    bool open = false;
+    StagedCopy() = default;
+    StagedCopy(const StagedCopy&) = delete;
+    StagedCopy& operator=(const StagedCopy&) = delete;
+    ~StagedCopy()
+    {
+        if (open)
+            outabort(out);
+    }
+};
+
+Written commitcopy(StagedCopy& copy)
+{
+    if (!copy.open)
+        return Written::whole;
+    copy.open = false;
+    return outcommit(copy.out) ? Written::whole : Written::failed;
+}
+
+}  // namespace
+
+Scene compose(bool write, bool stlcopy, int64_t inputbytes)
 {
     const FrameBuffer frame;
     if (!outbuff)
         return Scene::nomemory;
     stagestart();
-    const Written copied = !write || nocopy ? Written::whole : stlcopy ? savestl(filename)
-                                                                       : saveobject(filename);
+    StagedCopy copy;
+    const Written staged = !write || nocopy ? Written::whole : stagecopy(copy.out, filename, stlcopy);
+    copy.open = write && !nocopy && staged == Written::whole;
     stagestop("copy");
-    reportwrite(copied, "Warning : Cannot write ", copyname(filename));
+    reportwrite(staged, "Warning : Cannot write ", copyname(filename));
     std::optional<Fill> fill;
     if (fillview) {
         stagestart();
@@ -266,8 +294,13 @@ Scene compose(bool write, bool stlcopy)
         drawmarkers();
     stagestop("grid+markers");
     stagestart();
-    drawmodel();
+    const bool drawn = drawmodel(inputbytes);
     stagestop("faces");
+    if (!drawn) {
+        freestore();
+        return Scene::toomuch;
+    }
+    reportwrite(commitcopy(copy), "Warning : Cannot write ", copyname(filename));
     stagestart();
     const Scene written = write ? writeimage(picturename()) : Scene::done;
     stagestop("image");

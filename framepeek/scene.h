@@ -10,6 +10,7 @@
 
 #include "fill.h"
 
+#include <cstdint>
 #include <string>
 
 namespace framepeek {
@@ -22,6 +23,8 @@ enum class Scene {
     nomemory,  // the frame buffer, the reduction or the PNG encoder's memory could not be had;
                // what an older image held is untouched (the copy writer's buffer ends the run
                // by std::bad_alloc, runend.h)
+    toomuch,   // the shaded view's outlines would pass their bound (shadebounds.h): the run
+               // ends before the copy and the picture are written
 };
 
 // The image file for an object file: its name less the last four
@@ -48,8 +51,9 @@ void drawfaces();
 // The model over the grid: drawfaces, or under -shade the faces filled and
 // lit (shade.h), in the render type's front colour with their backs in the
 // back ramp, and with the wire view's edges on top. The shaded view draws
-// no vertex markers.
-void drawmodel();
+// no vertex markers. False when the shaded view's outlines stopped at
+// their bound for an input of `inputbytes`, the picture unfinished.
+bool drawmodel(int64_t inputbytes = 0);
 
 // The frame buffer as the picture file `name`, reduced first when -size
 // asks for less than the frame: a PNG file where pngname(name) holds, else a
@@ -60,14 +64,18 @@ Scene writeimage(const std::string& name);
 
 // The whole composition: frame buffer, copy object file (unless -nocopy;
 // one that cannot be written is warned of and the run goes on), the fill
-// and its line (under -fill; the copy is not filled), drawing,
-// image, release of the store, "Done!" when verbose. The frame buffer is
+// and its line (under -fill; the copy is not filled), drawing, image,
+// release of the store, "Done!" when verbose. The copy is written under a
+// temporary name before the fill and the drawing, and put in place after
+// them: a drawing stopped at the shaded view's bound ends the composition
+// with Scene::toomuch and nothing written. The frame buffer is
 // the composition's own: it is released when the composition ends, on
 // every path. With `write` false the drawing and its trace go on as usual but
 // neither file is written, and files of those names stay as they were: a
 // run that read no input has nothing to show, and an empty picture and copy
 // must not take the place of good ones. The copy of an STL input
-// (`stlcopy`) is a binary STL file (copyfile.h).
-Scene compose(bool write, bool stlcopy = false);
+// (`stlcopy`) is a binary STL file (copyfile.h); `inputbytes`, the bytes
+// read of the input, sets the shaded view's outline bound.
+Scene compose(bool write, bool stlcopy = false, int64_t inputbytes = 0);
 
 }  // namespace framepeek

@@ -2,6 +2,7 @@
 
 #include "faceedges.h"
 #include "settings.h"
+#include "shadebounds.h"
 #include "shadecover.h"
 
 #include <algorithm>
@@ -272,21 +273,64 @@ void visibleedges(int n, const Colour& front, const Colour& back, const DepthFra
     visibleedge(p3, p1, n, tint, frame);
 }
 
+// The outline work of the edge u-v (shadebounds.h): one unit, and one for
+// every pixel of its longer extent within the frame widened by a pixel each
+// side; an edge that is not finite or longer than 2^40 pixels counts as one
+// across the whole frame. A count of work alone, which draws nothing.
+int64_t edgework(const Vertex& u, const Vertex& v)
+{
+    constexpr int64_t widest = covermostpx - coverleastpx + 3;
+    const double X = 3 * u.x, Y = 3 * u.y, dx = 3 * v.x - X, dy = 3 * v.y - Y;
+    const double longer = std::max(std::fabs(dx), std::fabs(dy));
+    if (!std::isfinite(X) || !std::isfinite(Y) || !std::isfinite(dx) || !std::isfinite(dy) || longer > 0x1p40)
+        return 1 + widest;
+    double tlow = 0, thigh = 1;
+    if (!stepwindow(X, dx, coverleastpx - 1, covermostpx + 1, tlow, thigh) ||
+        !stepwindow(Y, dy, coverlowestpy - 1, covermostpy + 1, tlow, thigh))
+        return 1;
+    return 3 + std::min(widest, static_cast<int64_t>((thigh - tlow) * longer));
+}
+
+int64_t faceedgework(const Face& f)
+{
+    const Vertex p1 = vert[f.a - 1], p2 = vert[f.b - 1], p3 = vert[f.c - 1];
+    return edgework(p1, p2) + edgework(p2, p3) + edgework(p3, p1);
+}
+
+// Adds `more` to the outline work spent: false, and nothing added, when
+// that would take it past the bound.
+bool spendoutline(ShadeWork& work, int64_t more, int64_t budget)
+{
+    if (more > budget - work.outlined)
+        return false;
+    work.outlined += more;
+    return true;
+}
+
 // In file order, over the filled picture: the outlines of the faces the
 // budget cut and of those beyond reach, and with `edges` the visible edges
 // of the filled faces that show (which name their vertices and are within
 // reach). Without a face beyond reach, the faces before the cut need no
-// look at their corners.
-void drawoutlines(const ShadeWork& work, const DepthFrame& frame, const Colour& front, const Colour& back, bool edges)
+// look at their corners. Stops, the work marked overrun, at the first face
+// whose drawing would take the outline work past its bound.
+void drawoutlines(ShadeWork& work, const DepthFrame& frame, const Colour& front, const Colour& back, bool edges,
+                  int64_t budget)
 {
     const std::vector<bool> shown = edges ? shownfaces(frame, work.cutat) : std::vector<bool>();
     for (int n = 0; n < faces; ++n) {
         const Face& f = face[n];
         const bool filled = n < work.cutat;
-        if (filled && edges && shown[static_cast<size_t>(n)])
+        if (filled && edges && shown[static_cast<size_t>(n)]) {
+            work.overrun = !spendoutline(work, faceedgework(f), budget);
+            if (work.overrun)
+                return;
             visibleedges(n, front, back, frame);
-        else if ((!filled || work.beyond > 0) && namesvertices(f) && (!filled || !withinreach(f)))
+        } else if ((!filled || work.beyond > 0) && namesvertices(f) && (!filled || !withinreach(f))) {
+            work.overrun = !spendoutline(work, shadebounds::outlinefacecost + faceedgework(f), budget);
+            if (work.overrun)
+                return;
             drawedges(f, front, back);
+        }
     }
 }
 
@@ -323,7 +367,7 @@ int facelevel(const Vertex& p1, const Vertex& p2, const Vertex& p3)
     return std::min(255, static_cast<int>(facing * 256));
 }
 
-ShadeWork drawshaded(const Colour& front, const Colour& back, bool edges)
+ShadeWork drawshaded(const Colour& front, const Colour& back, bool edges, int64_t inputbytes)
 {
     DepthFrame frame;
     frame.depth.assign(framepixels, -std::numeric_limits<double>::infinity());
@@ -332,7 +376,7 @@ ShadeWork drawshaded(const Colour& front, const Colour& back, bool edges)
     const Ramp fronts = frontramp(front);
     const StoreView store{vert, face, verts, faces};
     const bool trace = verbose;
-    ShadeWork work{0, store.nfaces, 0};
+    ShadeWork work{0, store.nfaces, 0, 0, false};
     for (int n = 0; n < store.nfaces; ++n) {
         const Face f = store.faces[n];
         if (trace)
@@ -350,7 +394,7 @@ ShadeWork drawshaded(const Colour& front, const Colour& back, bool edges)
             work.spent += spent;
     }
     if (work.cutat < store.nfaces || work.beyond > 0 || edges)
-        drawoutlines(work, frame, front, back, edges);
+        drawoutlines(work, frame, front, back, edges, shadebounds::outlinebudget(inputbytes));
     return work;
 }
 

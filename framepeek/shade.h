@@ -12,7 +12,8 @@
 // box and one for every pixel it covers, and once shadebudget units are
 // spent the faces still to come are drawn as their outlines, on top, in the
 // outline's colours; so are faces with a corner out of the exact
-// arithmetic's reach. The same faces are cut on every run.
+// arithmetic's reach. The same faces are cut on every run. The outlines
+// have a bound of their own (shadebounds.h), past which the run ends.
 #pragma once
 
 #include "mesh.h"
@@ -26,8 +27,8 @@ namespace framepeek {
 // frame's 480,000 pixels. Beyond what a dense model needs (the two
 // 10-million-face reference meshes take about 24 and 1.3 million, most of
 // it the rows of slivers); it bounds the filling of a hostile file of large
-// faces to about a tenth of a second, and the faces after the cut cost what
-// their outlines cost in the outline view.
+// faces to about a tenth of a second, and the faces after the cut are left
+// to the outlines' own bound (shadebounds.h).
 constexpr int64_t shadebudget = int64_t{1} << 26;
 
 // Corners whose z lies this far from 0 are beyond reach too: the depth
@@ -72,11 +73,16 @@ int facelevel(const Vertex& p1, const Vertex& p2, const Vertex& p3);
 
 // What the filling spent, the first face that the budget left to its
 // outline (`faces` when none was), and how many faces before it were left
-// to their outlines for a corner beyond reach.
+// to their outlines for a corner beyond reach; then the outline work spent
+// after the filling (shadebounds.h), and whether the next face would have
+// taken it past its bound, which leaves the picture unfinished: the run
+// then ends without it.
 struct ShadeWork {
     int64_t spent;
     int cutat;
     int beyond;
+    int64_t outlined = 0;
+    bool overrun = false;
 };
 
 // Draws every face of the store that names its vertices, into the frame
@@ -85,7 +91,8 @@ struct ShadeWork {
 // filled, and with `edges` (the wire view) the edges of every filled face
 // that shows in at least one pixel, edges in `front`, or `back` for a face
 // turned away. The verbose trace writes each face's first corner, as the
-// outline's drawing does.
-ShadeWork drawshaded(const Colour& front, const Colour& back, bool edges);
+// outline's drawing does. The outlines stop where their work would pass
+// its bound for an input of `inputbytes` (shadebounds.h, ShadeWork::overrun).
+ShadeWork drawshaded(const Colour& front, const Colour& back, bool edges, int64_t inputbytes = 0);
 
 }  // namespace framepeek

@@ -115,7 +115,7 @@ void loadstlbytes(const char* text, size_t len, StlKind kind)
         return;
     if (verts != 3 * faces)
         std::abort();
-    if (compose(true, true) != Scene::done)
+    if (compose(true, true, static_cast<int64_t>(len)) != Scene::done)
         std::abort();
 }
 
@@ -175,7 +175,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (verts > n.verts || faces > n.faces || verts < 0 || faces < 0)
         std::abort();
 
-    if (compose(true) != Scene::done)
+    // A file past the shaded view's outline bound ends the run unwritten.
+    const Scene composed = compose(true, false, static_cast<int64_t>(len));
+    if (composed != Scene::done && composed != Scene::toomuch)
         std::abort();
     return 0;
 }

@@ -123,18 +123,27 @@ bool putmesh(OutFile& out, char* buf, std::string_view header, CornerBase base, 
 
 }  // namespace
 
-Written writebinarystl(const std::string& path, std::string_view header, CornerBase base, FacetWays facets)
+Written stagebinarystl(OutFile& out, const std::string& path, std::string_view header, CornerBase base,
+                       FacetWays facets)
 {
     // Asked for without exceptions, as the object file's buffer is.
     std::unique_ptr<char[]> buf{new (std::nothrow) char[blocksize]};
     if (!buf)
         return Written::nomemory;
-    OutFile out;
     if (!outopen(out, path))
         return Written::failed;
     if (!putmesh(out, buf.get(), header, base, facets)) {
         outabort(out);
         return Written::failed;
     }
+    return Written::whole;
+}
+
+Written writebinarystl(const std::string& path, std::string_view header, CornerBase base, FacetWays facets)
+{
+    OutFile out;
+    const Written staged = stagebinarystl(out, path, header, base, facets);
+    if (staged != Written::whole)
+        return staged;
     return outcommit(out) ? Written::whole : Written::failed;
 }

@@ -46,3 +46,8 @@ struct FacetWays {
 // "solid", the word by which readers tell an STL file in text). Never
 // throws.
 Written writebinarystl(const std::string& path, std::string_view header, CornerBase base, FacetWays facets = {});
+
+// The same, left under its temporary name for the caller to put in place
+// or drop, as stageobject (objectfile.h) leaves the object file.
+Written stagebinarystl(OutFile& out, const std::string& path, std::string_view header, CornerBase base,
+                       FacetWays facets = {});

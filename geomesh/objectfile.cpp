@@ -31,7 +31,7 @@ constexpr size_t vertexlinereach = 2 + std::max(2 * numformatmax, 2 * (doubletex
 static_assert(vertexlinereach <= linemax && facelinereach <= linemax, "every line fits the room left for it");
 
 struct Staging {
-    OutFile out;
+    OutFile* out = nullptr;
     // Asked for without exceptions: running out of memory here is reported,
     // not thrown. On the heap, as the index table is: a stack that cannot
     // grow ends the run with a fault, not a report.
@@ -47,7 +47,7 @@ struct Staging {
 void drain(Staging& s)
 {
     if (s.ok)
-        s.ok = outwrite(s.out, s.buf.get(), static_cast<size_t>(s.p - s.buf.get()));
+        s.ok = outwrite(*s.out, s.buf.get(), static_cast<size_t>(s.p - s.buf.get()));
     s.p = s.buf.get();
 }
 
@@ -93,15 +93,16 @@ void putlines(Staging& s, int count, Put put)
 
 }  // namespace
 
-Written writeobject(const std::string& path, int indexshift)
+Written stageobject(OutFile& out, const std::string& path, int indexshift)
 {
     if (indexshift != 0 && indexshift != 1)
         return Written::failed;
     Staging s;
     if (!s.buf || !s.indices)
         return Written::nomemory;
-    if (!outopen(s.out, path))
+    if (!outopen(out, path))
         return Written::failed;
+    s.out = &out;
     if (!plainpaths)
         startperiod(s.plane, vert, verts);
     if (s.plane.slots)
@@ -122,8 +123,17 @@ Written writeobject(const std::string& path, int indexshift)
     });
     drain(s);
     if (!s.ok) {
-        outabort(s.out);
+        outabort(out);
         return Written::failed;
     }
-    return outcommit(s.out) ? Written::whole : Written::failed;
+    return Written::whole;
+}
+
+Written writeobject(const std::string& path, int indexshift)
+{
+    OutFile out;
+    const Written staged = stageobject(out, path, indexshift);
+    if (staged != Written::whole)
+        return staged;
+    return outcommit(out) ? Written::whole : Written::failed;
 }

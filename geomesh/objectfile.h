@@ -8,6 +8,8 @@
 // as %.6g; an empty store gives a file of zero bytes.
 #pragma once
 
+#include "outfile.h"
+
 #include <string>
 
 // What became of a write. Whatever stood at the path before is untouched
@@ -26,3 +28,9 @@ enum class Written {
 // breaks this, or a shift other than 0 and 1, is refused: Written::failed,
 // and whatever stood at `path` stays. Never throws.
 Written writeobject(const std::string& path, int indexshift);
+
+// The same, but the new file is left under its temporary name for the
+// caller to put in place (outcommit) or drop (outabort), so that a run can
+// still decide against it: Written::whole once every byte is written, and
+// only then is `out` left open.
+Written stageobject(OutFile& out, const std::string& path, int indexshift);
