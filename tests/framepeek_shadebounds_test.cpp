@@ -75,6 +75,7 @@ struct Outcome {
     bool picture;  // the picture is not the old one's
     bool copy;     // the copy is not the old one's
     std::string image;
+    std::vector<std::string> files;  // in the folder afterwards
 };
 
 // framepeek on `text` as model.obj (from a pipe on standard input when
@@ -101,6 +102,7 @@ Outcome shaded(const std::string& text, const std::vector<std::string>& options,
     o.image = readfile(dir / "model.ppm");
     o.picture = o.image != "old picture";
     o.copy = readfile(dir / "copymodel.obj") != "old copy";
+    o.files = listdir(dir.path);
     return o;
 }
 
@@ -114,6 +116,7 @@ void expectbound(const std::string& body, int64_t least, const std::vector<std::
     EXPECT_EQ(refused.result.out, "");
     EXPECT_FALSE(refused.picture);
     EXPECT_FALSE(refused.copy);
+    EXPECT_EQ(refused.files, (std::vector<std::string>{"copymodel.obj", "model.obj", "model.ppm"}));
 
     const Outcome drawn = shaded(body + padding(least), options, piped);
     EXPECT_EQ(drawn.result.status, 0) << drawn.result.err;
