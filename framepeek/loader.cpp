@@ -150,16 +150,20 @@ void traceface(int n, const Face& f)
     std::cout << "Face " << n << " added : " << f.a << "," << f.b << "," << f.c << std::endl;
 }
 
+void storeface(ParseState& st, int a, int b, int c)
+{
+    int n = ++st.nfaces;
+    face[n - 1] = {st.obj(), a, b, c};
+    if (verbose)
+        traceface(n, face[n - 1]);
+}
+
 void faceline(ParseState& st, const char* line, const char* eol)
 {
     int abc[3];
     if (st.nfaces >= faces || !readthree(line, eol, abc, quickatoi, fieldatoi))
         return;
-    const int a = abc[0], b = abc[1], c = abc[2];
-    int n = ++st.nfaces;
-    face[n - 1] = {st.obj(), a, b, c};
-    if (verbose)
-        traceface(n, face[n - 1]);
+    storeface(st, abc[0], abc[1], abc[2]);
 }
 
 // A marker is the keyword, one separator byte of any kind, the name, and the
@@ -238,28 +242,31 @@ void parseline(ParseState& st, const char* line, const char* eol)
 }
 
 // The common vertex and face lines, read in one pass (commonline.h) and
-// stored as vertexline and faceline store them: the line's end, or nullptr
-// for a line that has to go through parseline. The verbose trace always
-// goes that way. Under -std too a line in the common form is one vertex or
-// one triangle of three plain corners, whose words atof and atoi read as
-// the default fields do, so the same route stores the same record. The
-// plain twin of this route is parseline's, which a PLAIN_PATHS build takes
-// for every line.
+// stored, and traced, as vertexline and faceline store them: the line's
+// end, or nullptr for a line that has to go through parseline. Under -std
+// too a line in the common form is one vertex or one triangle of three plain
+// corners, whose words atof and atoi read as the default fields do, so the
+// same route stores the same record. The plain twin of this route is
+// parseline's, which a PLAIN_PATHS build takes for every line.
 const char* storecommon(ParseState& st, const char* line, const char* end)
 {
-    if (plainpaths || verbose)
+    if constexpr (plainpaths)
         return nullptr;
     if (*line == 'v' && st.nverts < verts) {
         double xyz[3];
         const char* eol = commonvertex(line, end, xyz);
-        if (eol)
+        if (eol && verbose)
+            storevertex(st, xyz[0], xyz[1], xyz[2]);  // traced, and turned while parsing
+        else if (eol)
             vert[st.nverts++] = {xyz[0], xyz[1], xyz[2]};
         return eol;
     }
     if (*line == 'f' && st.nfaces < faces) {
         int abc[3];
         const char* eol = commonface(line, end, abc);
-        if (eol)
+        if (eol && verbose)
+            storeface(st, abc[0], abc[1], abc[2]);
+        else if (eol)
             face[st.nfaces++] = {st.obj(), abc[0], abc[1], abc[2]};
         return eol;
     }
