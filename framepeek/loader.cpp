@@ -75,12 +75,14 @@ template <typename T>
 bool readthree(const char* line, const char* eol, T out[3],
                const char* (*quick)(const char*, const char*, T&), T (*field)(const char*, const char*))
 {
-    if (!plainpaths && eol - line >= 2 && line[1] == ' ') {
-        const char* p2 = quick(line + 2, eol, out[0]);
-        const char* p3 = p2 && p2 < eol && *p2 == ' ' ? quick(p2 + 1, eol, out[1]) : nullptr;
-        if (p3 && p3 < eol && *p3 == ' ') {
-            out[2] = field(p3, eol);
-            return true;
+    if constexpr (!plainpaths) {
+        if (eol - line >= 2 && line[1] == ' ') {
+            const char* p2 = quick(line + 2, eol, out[0]);
+            const char* p3 = p2 && p2 < eol && *p2 == ' ' ? quick(p2 + 1, eol, out[1]) : nullptr;
+            if (p3 && p3 < eol && *p3 == ' ') {
+                out[2] = field(p3, eol);
+                return true;
+            }
         }
     }
     Fields f;

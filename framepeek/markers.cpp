@@ -53,9 +53,13 @@ constexpr int fewmarkers = 4096;
 
 void drawvertexmarkers(const Vertex* points, int count, const Colour& colour)
 {
+    if constexpr (plainpaths) {
+        drawvertexmarkersplain(points, count, colour);
+        return;
+    }
     // Zeroed pages that only the markers' pixels touch.
     std::unique_ptr<uint16_t, decltype(&std::free)> drawn(nullptr, &std::free);
-    if (!plainpaths && count >= fewmarkers)
+    if (count >= fewmarkers)
         drawn.reset(static_cast<uint16_t*>(std::calloc(framewidth * frameheight, sizeof(uint16_t))));
     if (!drawn) {
         drawvertexmarkersplain(points, count, colour);

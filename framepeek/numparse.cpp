@@ -141,7 +141,9 @@ const char* shortinteger(const char* p, const char* last, int& value)
 // conversions; the quick routes come first in the fast build only.
 double fieldatof(const char* first, const char* last)
 {
-    if (const char* s = plainpaths ? nullptr : quickstart(first, last, true)) {
+    if constexpr (plainpaths)
+        return std::atof(cstring(first, last));
+    if (const char* s = quickstart(first, last, true)) {
         double v;
         if (shortdecimal(s, last, v))
             return v;
@@ -154,7 +156,9 @@ double fieldatof(const char* first, const char* last)
 
 int fieldatoi(const char* first, const char* last)
 {
-    if (const char* s = plainpaths ? nullptr : quickstart(first, last, false)) {
+    if constexpr (plainpaths)
+        return std::atoi(cstring(first, last));
+    if (const char* s = quickstart(first, last, false)) {
         int quick;
         if (shortinteger(s, last, quick))
             return quick;
@@ -169,13 +173,17 @@ int fieldatoi(const char* first, const char* last)
 // A PLAIN_PATHS build leaves every number to the field conversions.
 const char* quickatof(const char* p, const char* last, double& value)
 {
-    const char* s = plainpaths ? nullptr : quickstart(p - 1, last, true);
+    if constexpr (plainpaths)
+        return nullptr;
+    const char* s = quickstart(p - 1, last, true);
     return s ? shortdecimal(s, last, value) : nullptr;
 }
 
 const char* quickatoi(const char* p, const char* last, int& value)
 {
-    const char* s = plainpaths ? nullptr : quickstart(p - 1, last, false);
+    if constexpr (plainpaths)
+        return nullptr;
+    const char* s = quickstart(p - 1, last, false);
     return s ? shortinteger(s, last, value) : nullptr;
 }
 

@@ -302,7 +302,7 @@ bool cleartrunc(double v, int& p)
 // close to an integer turns up are the trigonometric stepping's own, which
 // then sets them again. The plain twin is slanted() alone, which every line
 // that this route declines goes to anyway.
-bool quickslanted(double x1, double y1, double x2, double y2, double length, const Colour& c)
+[[maybe_unused]] bool quickslanted(double x1, double y1, double x2, double y2, double length, const Colour& c)
 {
     if (!(length < shortlength && std::fabs(x1) < nearframe && std::fabs(y1) < nearframe))
         return false;
@@ -451,7 +451,9 @@ inline bool shortedge(double X1, double Y1, double dx, double dy, double squares
         return;
 #endif
     double length = std::sqrt(squares);
-    if (plainpaths || !quickslanted(X1, Y1, X2, Y2, length, c))
+    if constexpr (plainpaths)
+        slanted(X1, Y1, X2, Y2, length, c);
+    else if (!quickslanted(X1, Y1, X2, Y2, length, c))
         slanted(X1, Y1, X2, Y2, length, c);
 }
 

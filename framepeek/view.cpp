@@ -143,12 +143,12 @@ Vertex persp(double x, double y, double z)
 
 void viewturn(Vertex* v, int n)
 {
-    if (!plainpaths) {
-        turnpairs(v, n);
+    if constexpr (plainpaths) {
+        for (int i = 0; i < n; ++i)
+            v[i] = viewpoint(v[i].x, v[i].y, v[i].z);
         return;
     }
-    for (int i = 0; i < n; ++i)
-        v[i] = viewpoint(v[i].x, v[i].y, v[i].z);
+    turnpairs(v, n);
 }
 
 }  // namespace framepeek

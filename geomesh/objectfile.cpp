@@ -103,7 +103,7 @@ Written stageobject(OutFile& out, const std::string& path, int indexshift)
     if (!outopen(out, path))
         return Written::failed;
     s.out = &out;
-    if (!plainpaths)
+    if constexpr (!plainpaths)
         startperiod(s.plane, vert, verts);
     if (s.plane.slots)
         putlines(s, verts, [&s](char* p, int i) { return putvertex(p, s, i); });

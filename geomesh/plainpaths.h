@@ -7,9 +7,10 @@
 // each fast path is held to as a whole, and the two builds' times the
 // measure of what each fast path gains.
 //
-// Code that needs SSE2 is compiled only without PLAIN_PATHS (#ifndef);
-// elsewhere `plainpaths` picks the route, so that both twins are compiled,
-// and checked, in either build.
+// Each fast path picks its route in one place, at its top, by one
+// `if constexpr (plainpaths)`, so that both twins are compiled, and
+// checked, in either build; only code that needs SSE2 instructions is
+// compiled without PLAIN_PATHS alone (#ifndef), where those exist.
 #pragma once
 
 #ifdef PLAIN_PATHS
