@@ -46,7 +46,7 @@ inline void frompolar(const Polar& p, double& u, double& v)
 // One turn in the plane of (u, v) by `by` degrees, u in the role of the x
 // axis: to polar form, the turn added to the angle, and back. Both halves
 // are here for a caller that lays two independent turns side by side
-// (framepeek/view.cpp): the same operations on the same values give the
+// (framepeek/view/view.cpp): the same operations on the same values give the
 // same bits, in whatever order the two turns' operations come.
 inline void turn(double& u, double& v, double by)
 {

@@ -2,7 +2,7 @@
 // plane points, one height after another, so a vertex's x and y mostly come
 // back one ring later, bit for bit. The object writer then copies the text
 // of a point's x and y from the ring before (repeatedtext.h), and the
-// viewer its turn about z (framepeek/view.h); both find the ring's size
+// viewer its turn about z (framepeek/view/view.h); both find the ring's size
 // here.
 #pragma once
 

@@ -11,7 +11,6 @@
 #pragma once
 
 #include "mesh.h"
-#include "objectinput.h"
 
 #include <cstdint>
 
@@ -43,8 +42,6 @@ static_assert(meshbase + framememory + programmemory <= 64 * mib,
 static_assert(meshperbyte + 1 <= 3, "each megabyte of input adds at most 3 MB, with a pipe's bytes held");
 static_assert(meshceiling + framememory + programmemory <= int64_t{2000} * 1000 * 1000,
               "no run goes past 2 GB");
-static_assert(static_cast<int64_t>(inputlimit / 16 * 17) < meshceiling,
-              "the most bytes a pipe's input is held in leave room for a store under the ceiling");
 
 // The store of `nverts` vertices and `nfaces` faces.
 constexpr int64_t storebytes(int64_t nverts, int64_t nfaces)

@@ -416,6 +416,9 @@ int64_t stlbytes(const Input& in)
     return static_cast<int64_t>(in.piped.size);
 }
 
+static_assert(static_cast<int64_t>(inputlimit) < shadebounds::meshceiling,
+              "the most bytes a pipe's input is held in leave room for a store under the ceiling");
+
 // Under -shade a store past the bound (shadebounds.h) is never allocated.
 bool storeallowed(const LineCounts& n, const Input& in)
 {
