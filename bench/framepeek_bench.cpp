@@ -51,7 +51,7 @@ std::string terrainfile()
 void loaded()
 {
     quiet = true;
-    rt = 2;
+    rendertype = 2;
     loadobject(gearfile());
     if (!outbuff)
         outbuff = new unsigned char[buflen];
@@ -158,7 +158,7 @@ void BM_DrawFacesTerrain(benchmark::State& state)
         return;
     }
     quiet = true;
-    rt = 2;
+    rendertype = 2;
     loadobject(terrainfile());
     if (!outbuff)
         outbuff = new unsigned char[buflen];
@@ -206,7 +206,7 @@ void BM_FrameTriangle(benchmark::State& state)
 void writecopy(benchmark::State& state, const std::string& path, const std::string& name)
 {
     quiet = true;
-    rt = 2;
+    rendertype = 2;
     loadobject(path);
     if (!outbuff)
         outbuff = new unsigned char[buflen];

@@ -34,7 +34,7 @@ struct Flag {
     double* angle;                                // atoi of the value: whole degrees
     double* real;                                 // atof of the value
     bool* toggle;                                 // set, no value
-    int rendertype;                               // rt takes this, no value
+    int rendertype;                               // the render type it chooses, no value
     std::optional<std::string>* given = nullptr;  // the value as it stands, checked after the scan
     const char* fixed = nullptr;                  // a switch that sets `given` to this text, no value
 };
@@ -68,7 +68,7 @@ void apply(const Flag& f, const char* value)
     if (f.toggle)
         *f.toggle = true;
     else if (f.rendertype)
-        rt = f.rendertype;
+        rendertype = f.rendertype;
     else if (f.fixed)
         *f.given = f.fixed;
     else if (!value)
@@ -196,7 +196,7 @@ int steps(int argc, char** argv)
         return fail(refused);
     if (!quiet)
         std::cout << filename << " : Rotate Z " << rotz << " X " << rotx << " Y " << roty
-                  << " Type " << rt << std::endl;
+                  << " Type " << rendertype << std::endl;
     int status = 0;
     bool read = !filename.empty();
     ModelRead loaded;

@@ -110,7 +110,7 @@ struct FrameBuffer {
 
 std::string_view frontcolour()
 {
-    switch (rt) {
+    switch (rendertype) {
     case 2:
         return "slate";
     case 3:
@@ -123,7 +123,7 @@ std::string_view frontcolour()
 // The wire outline marks every vertex; the shaded view marks none.
 bool drawsmarkers()
 {
-    return rt == 2 && !shade;
+    return rendertype == 2 && !shade;
 }
 
 // The store's points, as the view left them, made to fill the frame; the
@@ -211,7 +211,7 @@ void drawfaces()
         const Face& f = face[n];
         if (verbose)
             std::cout << f.a << std::endl;
-        if (namesvertices(f))
+        if (cornersinstore(f))
             drawedges(f, front, back);
     }
 }
@@ -222,7 +222,7 @@ bool drawmodel(int64_t inputbytes)
         drawfaces();
         return true;
     }
-    return !drawshaded(*findcolour(frontcolour()), *findcolour("silver"), rt == 2, inputbytes).overrun;
+    return !drawshaded(*findcolour(frontcolour()), *findcolour("silver"), rendertype == 2, inputbytes).overrun;
 }
 
 Scene writeimage(const std::string& name)

@@ -10,7 +10,7 @@ double rotz = 45.0;
 double rotx = 33.0;
 double roty = 0.0;
 double perspective = 1500.0;
-int rt = 1;
+int rendertype = 1;
 bool verbose = false;
 bool quiet = false;
 bool fit = false;
@@ -30,7 +30,7 @@ namespace {
 struct Snapshot {
     std::string filename;
     double rotz, rotx, roty, perspective;
-    int rt;
+    int rendertype;
     bool verbose, quiet, fit, wavefront;
     std::optional<std::string> picturepath;
     bool nocopy;
@@ -39,7 +39,7 @@ struct Snapshot {
     bool shade, fillview, transparent;
 };
 
-const Snapshot initial = {filename, rotz, rotx, roty, perspective, rt, verbose, quiet,
+const Snapshot initial = {filename, rotz, rotx, roty, perspective, rendertype, verbose, quiet,
                           fit, wavefront, picturepath, nocopy, picturesize, upaxis, shade, fillview, transparent};
 
 }  // namespace
@@ -48,7 +48,7 @@ void restart()
 {
     const Snapshot& s = initial;
     filename = s.filename, rotz = s.rotz, rotx = s.rotx, roty = s.roty;
-    perspective = s.perspective, rt = s.rt, verbose = s.verbose, quiet = s.quiet;
+    perspective = s.perspective, rendertype = s.rendertype, verbose = s.verbose, quiet = s.quiet;
     fit = s.fit, wavefront = s.wavefront, upaxis = s.upaxis, shade = s.shade;
     picturepath = s.picturepath, nocopy = s.nocopy, picturesize = s.picturesize;
     fillview = s.fillview, transparent = s.transparent;

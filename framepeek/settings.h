@@ -12,7 +12,7 @@ extern double rotz;                             // 45      -z       turn about t
 extern double rotx;                             // 33      -x       turn about the x axis, applied second
 extern double roty;                             // 0       -y       turn about the y axis, applied last
 extern double perspective;                      // 1500    -p       viewing distance of the perspective correction; 0 turns it off
-extern int rt;                                  // 1       -wire 2, -render 3: render type, the colours of the face edges
+extern int rendertype;                          // 1       -wire 2, -render 3: render type, the colours of the face edges
 extern bool verbose;                            // false   -v       trace every vertex, face and marker, and "Done!"
 extern bool quiet;                              // false   -q       no status line and no count line
 extern bool fit;                                // false   -fit     centre and scale the model to a box diagonal of 180 units before the turn

@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     rotx = anglefrom(data + 2);
     roty = anglefrom(data + 4);
     perspective = perspectivefrom(data[6]);
-    rt = data[7] % 4 == 0 ? 1 : data[7] % 4;
+    rendertype = data[7] % 4 == 0 ? 1 : data[7] % 4;
     verbose = data[7] & 4;
     const bool thumbnail = data[7] & 0x20;
     wavefront = (data[7] & 0x08) || thumbnail;

@@ -42,14 +42,14 @@ void freestore();
 // Whether every corner of f, a face as the viewer stores it (the file's
 // 1-based vertex numbers), names one of `count` vertices: from 1 to count.
 // `count` is `verts`, or a copy of it that a loop keeps in a register.
-inline bool namesvertices(const Face& f, int count)
+inline bool cornersinstore(const Face& f, int count)
 {
     auto named = [count](int number) { return number >= 1 && number <= count; };
     return named(f.a) && named(f.b) && named(f.c);
 }
 
 // The same for the store's vertices: from 1 to `verts`.
-inline bool namesvertices(const Face& f)
+inline bool cornersinstore(const Face& f)
 {
-    return namesvertices(f, verts);
+    return cornersinstore(f, verts);
 }

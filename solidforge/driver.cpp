@@ -179,7 +179,7 @@ int steps(int argc, char** argv)
     }
     const std::string shapename = argv[1];
     scan(argc, argv);
-    filnam = outpath.value_or(shapename + ".obj");
+    outputname = outpath.value_or(shapename + ".obj");
     if (const char* message = validate())
         return fail(message);
     if (const std::string refused = refusedpath(); !refused.empty())
@@ -200,12 +200,12 @@ int steps(int argc, char** argv)
         case Build::done:
             break;
         }
-        if (!finitepoints(stlname(filnam)))
+        if (!finitepoints(stlname(outputname)))
             return fail("Error : The solid has a point that is not finite: check -s, -p and -sr");
         stagestart();
-        const Written saved = savesolid(filnam);
+        const Written saved = savesolid(outputname);
         stagestop("write");
-        return reportwrite(saved, "Error : Cannot write ", filnam) ? 0 : 1;
+        return reportwrite(saved, "Error : Cannot write ", outputname) ? 0 : 1;
     }
     return fail("Error : Unknown shape " + shownvalue(shapename));
 }

@@ -22,7 +22,7 @@ bool base = false;
 bool verbose = false;
 bool quiet = false;
 std::optional<std::string> outpath;
-std::string filnam;
+std::string outputname;
 
 namespace {
 
@@ -36,11 +36,11 @@ struct Snapshot {
     double spratio;
     bool uppers, lowers, inverse, cap, base, verbose, quiet;
     std::optional<std::string> outpath;
-    std::string filnam;
+    std::string outputname;
 };
 
 const Snapshot initial = {w, h, d, facv, fach, teeth, pitch, shaft, spattern, spratio,
-                          uppers, lowers, inverse, cap, base, verbose, quiet, outpath, filnam};
+                          uppers, lowers, inverse, cap, base, verbose, quiet, outpath, outputname};
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void restart()
     w = s.w, h = s.h, d = s.d, facv = s.facv, fach = s.fach, teeth = s.teeth;
     pitch = s.pitch, shaft = s.shaft, spattern = s.spattern, spratio = s.spratio;
     uppers = s.uppers, lowers = s.lowers, inverse = s.inverse, cap = s.cap, base = s.base;
-    verbose = s.verbose, quiet = s.quiet, outpath = s.outpath, filnam = s.filnam;
+    verbose = s.verbose, quiet = s.quiet, outpath = s.outpath, outputname = s.outputname;
     freestore();
 }
 

@@ -28,7 +28,7 @@ extern std::optional<std::string> outpath;  // none  -o  the file written instea
                                             //   <shape>.obj: binary STL when it ends in
                                             //   .stl (any case), an object file in .obj;
                                             //   any other path is refused
-extern std::string filnam;                  // ""  the file written: outpath, else shape name + ".obj"
+extern std::string outputname;              // ""  the file written: outpath, else shape name + ".obj"
 
 // Puts every setting back to its initial value above and empties the mesh
 // store: for tests and fuzzers that run the generator more than once in one

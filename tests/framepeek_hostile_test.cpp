@@ -468,7 +468,7 @@ TEST_F(Hostile, EveryPrefixOfAnObjectFile)
     ASSERT_GT(text.size(), 1000u);
 
     quiet = true;
-    rt = 2;
+    rendertype = 2;
     // No file is written, and the next cases of this program write theirs
     // again however this one ends.
     struct DryRun {

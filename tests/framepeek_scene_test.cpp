@@ -251,7 +251,7 @@ const char* const twotriangles =
 // are seen and `triangles` as the file numbers them.
 std::string drawninprocess(const std::vector<Vertex>& points, const std::vector<Face>& triangles, const View& view)
 {
-    rotz = view.z, rotx = view.x, roty = view.y, rt = view.rendertype;
+    rotz = view.z, rotx = view.x, roty = view.y, rendertype = view.rendertype;
     if (!allocstore(static_cast<int64_t>(points.size()), static_cast<int64_t>(triangles.size())))
         return "";
     std::copy(points.begin(), points.end(), vert);
@@ -260,7 +260,7 @@ std::string drawninprocess(const std::vector<Vertex>& points, const std::vector<
     outbuff = new unsigned char[buflen];
     paintbackground();
     drawgrid();
-    if (rt == 2)
+    if (rendertype == 2)
         drawmarkers();
     drawfaces();
     return header + std::string(reinterpret_cast<const char*>(outbuff), buflen);

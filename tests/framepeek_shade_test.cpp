@@ -313,7 +313,7 @@ TEST_F(Shaded, NoGridOrBackgroundInsideTheOutlineOfAClosedSolid)
             SCOPED_TRACE(forge[0] + " seen from " + std::to_string(v.z) + " " + std::to_string(v.x) + " " +
                          std::to_string(v.y) + " p " + std::to_string(v.p));
             loadinview(path, v);
-            rt = 3;
+            rendertype = 3;
             shade = true;
             delete[] outbuff;
             outbuff = new unsigned char[buflen];
@@ -398,7 +398,7 @@ Model budgetspentexactly(const std::vector<Vertex>& last)
 // more rows than the budget, were any of them to count its rows.
 Model offframethen(const std::vector<Vertex>& last)
 {
-    const int rows = covermostpy - coverlowestpy + 1;
+    const int rows = covertoprow - coverbottomrow + 1;
     Model m;
     addcopies(m, {{134, -110, 0}, {140, -110, 0}, {137, 110, 0}}, static_cast<int>(shadebudget / rows + 1));
     addcopies(m, last, 1);
@@ -420,8 +420,8 @@ std::vector<Look> edgesofeachalone(const Model& m, Tint edge)
         restart();
         makestore(m.points, {f});
         drawshaded(named("blue"), named("silver"), true);
-        for (int py = coverlowestpy; py <= covermostpy; ++py)
-            for (int px = coverleastpx; px <= covermostpx; ++px)
+        for (int py = coverbottomrow; py <= covertoprow; ++py)
+            for (int px = coverleftcolumn; px <= coverrightcolumn; ++px)
                 if (pixel(px, py) == edge)
                     looks.push_back({px, py, edge});
     }

@@ -355,8 +355,8 @@ TEST_F(ShadeCover, NoPixelInsideAConvexOutlineIsLeftOut)
             const auto outline = hull(points);
             Layers layers = countlayers();
             int inside = 0;
-            for (int py = coverlowestpy; py <= covermostpy; ++py)
-                for (int px = coverleastpx; px <= covermostpx; ++px) {
+            for (int py = coverbottomrow; py <= covertoprow; ++py)
+                for (int px = coverleftcolumn; px <= coverrightcolumn; ++px) {
                     const int all = layers.front[coverindex(px, py)] + layers.back[coverindex(px, py)];
                     if (wellinside(outline, centre(px), centre(py), 0.01)) {
                         ++inside;

@@ -73,7 +73,7 @@ inline Layers countlayers()
     Layers layers;
     for (int n = 0; n < faces; ++n) {
         const Face& f = face[n];
-        if (!namesvertices(f))
+        if (!cornersinstore(f))
             continue;
         const Vertex &p1 = vert[f.a - 1], &p2 = vert[f.b - 1], &p3 = vert[f.c - 1];
         Cover c;

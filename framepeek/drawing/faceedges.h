@@ -1,7 +1,7 @@
 // A face as the outline draws it, for the outline view and for the shaded
 // view's edges and outlines alike: the colour of a face's edges by its
 // winding in the picture. Which faces can be drawn at all (their corners
-// name vertices of the store) is mesh.h's namesvertices.
+// name vertices of the store) is mesh.h's cornersinstore.
 #pragma once
 
 #include "mesh.h"
@@ -17,7 +17,7 @@ inline bool turnedaway(const Vertex& p1, const Vertex& p2, const Vertex& p3)
     return area(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y) < 0;
 }
 
-// The three edges of a face that namesvertices, in `back` when it is
+// The three edges of a face that cornersinstore, in `back` when it is
 // turned away, else in `front`.
 inline void drawedges(const Face& f, const Colour& front, const Colour& back)
 {

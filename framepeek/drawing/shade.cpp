@@ -236,8 +236,8 @@ void visibleedge(const Vertex& u, const Vertex& v, int n, Tint tint, const Depth
     const int64_t last = static_cast<int64_t>(longer) + (static_cast<double>(static_cast<int64_t>(longer)) < longer);
     const double count = static_cast<double>(last);
     double tlow = 0, thigh = 1;
-    if (!stepwindow(X, dx, coverleastpx - 1, covermostpx + 1, tlow, thigh) ||
-        !stepwindow(Y, dy, coverlowestpy - 1, covermostpy + 1, tlow, thigh))
+    if (!stepwindow(X, dx, coverleftcolumn - 1, coverrightcolumn + 1, tlow, thigh) ||
+        !stepwindow(Y, dy, coverbottomrow - 1, covertoprow + 1, tlow, thigh))
         return;
     const int64_t from = std::max<int64_t>(0, static_cast<int64_t>(tlow * count) - 1);
     const int64_t to = std::min<int64_t>(last, static_cast<int64_t>(thigh * count) + 1);
@@ -245,7 +245,7 @@ void visibleedge(const Vertex& u, const Vertex& v, int n, Tint tint, const Depth
     for (int64_t k = from; k <= to; ++k) {
         const double t = static_cast<double>(k) * stride;
         const int px = static_cast<int>(X + dx * t), py = static_cast<int>(Y + dy * t);
-        if (px < coverleastpx || px > covermostpx || py < coverlowestpy || py > covermostpy)
+        if (px < coverleftcolumn || px > coverrightcolumn || py < coverbottomrow || py > covertoprow)
             continue;
         const size_t at = pixelindex(px, py);
         const int owner = frame.owner[at];
@@ -279,14 +279,14 @@ void visibleedges(int n, const Colour& front, const Colour& back, const DepthFra
 // across the whole frame. A count of work alone, which draws nothing.
 int64_t edgework(const Vertex& u, const Vertex& v)
 {
-    constexpr int64_t widest = covermostpx - coverleastpx + 3;
+    constexpr int64_t widest = coverrightcolumn - coverleftcolumn + 3;
     const double X = 3 * u.x, Y = 3 * u.y, dx = 3 * v.x - X, dy = 3 * v.y - Y;
     const double longer = std::max(std::fabs(dx), std::fabs(dy));
     if (!std::isfinite(X) || !std::isfinite(Y) || !std::isfinite(dx) || !std::isfinite(dy) || longer > 0x1p40)
         return 1 + widest;
     double tlow = 0, thigh = 1;
-    if (!stepwindow(X, dx, coverleastpx - 1, covermostpx + 1, tlow, thigh) ||
-        !stepwindow(Y, dy, coverlowestpy - 1, covermostpy + 1, tlow, thigh))
+    if (!stepwindow(X, dx, coverleftcolumn - 1, coverrightcolumn + 1, tlow, thigh) ||
+        !stepwindow(Y, dy, coverbottomrow - 1, covertoprow + 1, tlow, thigh))
         return 1;
     return 3 + std::min(widest, static_cast<int64_t>((thigh - tlow) * longer));
 }
@@ -325,7 +325,7 @@ void drawoutlines(ShadeWork& work, const DepthFrame& frame, const Colour& front,
             if (work.overrun)
                 return;
             visibleedges(n, front, back, frame);
-        } else if ((!filled || work.beyond > 0) && namesvertices(f) && (!filled || !withinreach(f))) {
+        } else if ((!filled || work.beyond > 0) && cornersinstore(f) && (!filled || !withinreach(f))) {
             work.overrun = !spendoutline(work, shadebounds::outlinefacecost + faceedgework(f), budget);
             if (work.overrun)
                 return;
@@ -381,7 +381,7 @@ ShadeWork drawshaded(const Colour& front, const Colour& back, bool edges, int64_
         const Face f = store.faces[n];
         if (trace)
             std::cout << f.a << std::endl;
-        if (!namesvertices(f, store.npoints))
+        if (!cornersinstore(f, store.npoints))
             continue;
         if (work.spent >= shadebudget) {
             work.cutat = std::min(work.cutat, n);

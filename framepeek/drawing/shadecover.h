@@ -42,10 +42,10 @@ constexpr double coverreach = 0x1p21;
 
 // The rows (py) that the shaded view fills: all but the top one, which no
 // primitive writes.
-constexpr int coverlowestpy = -299;
-constexpr int covermostpy = 299;
-constexpr int coverleastpx = -400;
-constexpr int covermostpx = 399;
+constexpr int coverbottomrow = -299;
+constexpr int covertoprow = 299;
+constexpr int coverleftcolumn = -400;
+constexpr int coverrightcolumn = 399;
 
 // A pixel's centre in subpixels, as above.
 constexpr int64_t pixelcentre(int p)
@@ -132,12 +132,12 @@ inline Coverage setcover(double X1, double Y1, double X2, double Y2, double X3, 
         std::isnan(X1 + X2 + X3 + Y1 + Y2 + Y3))
         return Coverage::beyond;
     auto cut = [](int64_t p, int least, int most) { return static_cast<int>(std::clamp<int64_t>(p, least, most)); };
-    c.left = cut(firstfrom(subpixels(xlow)), coverleastpx, covermostpx + 1);
-    c.right = cut(lastupto(subpixels(xhigh)), coverleastpx - 1, covermostpx);
+    c.left = cut(firstfrom(subpixels(xlow)), coverleftcolumn, coverrightcolumn + 1);
+    c.right = cut(lastupto(subpixels(xhigh)), coverleftcolumn - 1, coverrightcolumn);
     if (c.left > c.right)
         return Coverage::none;
-    c.bottom = cut(firstfrom(subpixels(ylow)), coverlowestpy, covermostpy + 1);
-    c.top = cut(lastupto(subpixels(yhigh)), coverlowestpy - 1, covermostpy);
+    c.bottom = cut(firstfrom(subpixels(ylow)), coverbottomrow, covertoprow + 1);
+    c.top = cut(lastupto(subpixels(yhigh)), coverbottomrow - 1, covertoprow);
     if (c.bottom > c.top)
         return Coverage::none;
     return coveredges(X1, Y1, X2, Y2, X3, Y3, c);

@@ -330,7 +330,7 @@ void dropunnamed()
 {
     int kept = 0;
     for (int i = 0; i < faces; ++i)
-        if (namesvertices(face[i]))
+        if (cornersinstore(face[i]))
             face[kept++] = face[i];
     faces = kept;
 }

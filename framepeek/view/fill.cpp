@@ -51,7 +51,7 @@ Box drawnbox(const DrawnPoints& drawn)
     }
     for (int n = 0; n < drawn.nfaces; ++n) {
         const Face& f = drawn.faces[n];
-        if (!namesvertices(f, drawn.count))
+        if (!cornersinstore(f, drawn.count))
             continue;
         widen(box, drawn.points[f.a - 1]);
         widen(box, drawn.points[f.b - 1]);

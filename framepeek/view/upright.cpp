@@ -103,7 +103,7 @@ Flats measure(const Box& box, const Vertex* v, int nverts, const Face* f, int nf
 {
     Flats flats;
     for (int i = 0; i < nfaces; ++i)
-        if (namesvertices(f[i], nverts))
+        if (cornersinstore(f[i], nverts))
             addface(flats, box, v[f[i].a - 1], v[f[i].b - 1], v[f[i].c - 1]);
     return flats;
 }
