@@ -23,6 +23,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 namespace {
 
 // One command-line argument. A value option names the setting its next

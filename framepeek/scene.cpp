@@ -27,6 +27,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 namespace {
 
 // Magic, width and height, largest sample value.

@@ -5,6 +5,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 std::string filename;
 double rotz = 45.0;
 double rotx = 33.0;

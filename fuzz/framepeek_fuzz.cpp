@@ -50,6 +50,8 @@
 #include <streambuf>
 #include <string>
 
+using namespace geomesh;
+
 using namespace framepeek;
 
 namespace {

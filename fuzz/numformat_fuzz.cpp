@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace geomesh;
+
 namespace {
 
 void checkdouble(double v)

@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 
+using namespace geomesh;
+
 using namespace framepeek;
 
 namespace {

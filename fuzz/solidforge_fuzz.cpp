@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+using namespace geomesh;
+
 using namespace solidforge;
 
 namespace {

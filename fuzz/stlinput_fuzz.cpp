@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace geomesh;
+
 using namespace framepeek;
 
 namespace {

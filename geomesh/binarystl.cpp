@@ -11,6 +11,8 @@
 #include <memory>
 #include <new>
 
+namespace geomesh {
+
 namespace {
 
 // Under IEEE 754 a double rounds to the nearest float, and one beyond the
@@ -147,3 +149,5 @@ Written writebinarystl(const std::string& path, std::string_view header, CornerB
         return staged;
     return outcommit(out) ? Written::whole : Written::failed;
 }
+
+}  // namespace geomesh

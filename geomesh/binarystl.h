@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+namespace geomesh {
+
 // What the store's corners count from: the generator stores 0-based
 // positions, the viewer the file's 1-based numbers.
 enum class CornerBase { zero = 0,
@@ -51,3 +53,5 @@ Written writebinarystl(const std::string& path, std::string_view header, CornerB
 // or drop, as stageobject (objectfile.h) leaves the object file.
 Written stagebinarystl(OutFile& out, const std::string& path, std::string_view header, CornerBase base,
                        FacetWays facets = {});
+
+}  // namespace geomesh

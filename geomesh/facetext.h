@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace geomesh {
+
 // The longest face line and the farthest its puts store from the line's
 // start: "f ", three indices (putint's text, or a short index's word of
 // 8 bytes, stored whole), each but the last followed by ' ', then '\n'. The
@@ -117,3 +119,5 @@ inline char* putfaceline(char* p, CornerText& corners, IndexSlot* indices, const
     *p++ = '\n';
     return p;
 }
+
+}  // namespace geomesh

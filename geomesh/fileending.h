@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace geomesh {
+
 // Whether `name` ends in `ending`, which is written in small letters.
 inline bool endsinnocase(std::string_view name, std::string_view ending)
 {
@@ -15,3 +17,5 @@ inline bool endsinnocase(std::string_view name, std::string_view ending)
            std::equal(ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()),
                       [&lower](char want, char got) { return lower(got) == want; });
 }
+
+}  // namespace geomesh

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sys/mman.h>
 
+namespace geomesh {
+
 int verts = 0;
 int faces = 0;
 Vertex* vert = nullptr;
@@ -59,3 +61,5 @@ void freestore()
     verts = 0;
     faces = 0;
 }
+
+}  // namespace geomesh

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace geomesh {
+
 // One point, in model units (millimetres in generated files).
 struct Vertex {
     double x;
@@ -53,3 +55,5 @@ inline bool cornersinstore(const Face& f)
 {
     return cornersinstore(f, verts);
 }
+
+}  // namespace geomesh

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace geomesh {
+
 // Digits are put together as the bytes of machine words, first digit in the
 // lowest byte, and stored whole: the order of bytes in memory must be the
 // little-endian one for that text to read left to right.
@@ -272,3 +274,5 @@ char* putint(char* p, int v)
     }
     return end;
 }
+
+}  // namespace geomesh

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdint>
 
+namespace geomesh {
+
 // Room enough for any double or int these functions write. They may store
 // scratch bytes past the end they return, never past `numformatmax` bytes
 // from where they began.
@@ -69,3 +71,5 @@ inline ShortInt shortint(uint32_t u)
     const int zeros = std::countr_zero(x | uint64_t{1} << 56) >> 3;
     return {(x + 0x3030303030303030ull) >> (8 * zeros), 8 - zeros};
 }
+
+}  // namespace geomesh

@@ -13,6 +13,8 @@
 #include <memory>
 #include <new>
 
+namespace geomesh {
+
 namespace {
 
 // A bounded staging buffer, written out in big blocks; the file's size never
@@ -137,3 +139,5 @@ Written writeobject(const std::string& path, int indexshift)
         return staged;
     return outcommit(out) ? Written::whole : Written::failed;
 }
+
+}  // namespace geomesh

@@ -12,6 +12,8 @@
 
 #include <string>
 
+namespace geomesh {
+
 // What became of a write. Whatever stood at the path before is untouched
 // unless the file was written whole.
 enum class Written {
@@ -34,3 +36,5 @@ Written writeobject(const std::string& path, int indexshift);
 // still decide against it: Written::whole once every byte is written, and
 // only then is `out` left open.
 Written stageobject(OutFile& out, const std::string& path, int indexshift);
+
+}  // namespace geomesh

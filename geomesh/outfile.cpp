@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace geomesh {
+
 bool outfiledryrun = false;
 bool outfilenamedonly = false;
 FileId outfilekeep;
@@ -326,3 +328,5 @@ bool writefile(const std::string& path, const char* data, size_t len)
     }
     return outcommit(out);
 }
+
+}  // namespace geomesh

@@ -46,6 +46,8 @@
 #include <string>
 #include <sys/types.h>
 
+namespace geomesh {
+
 // One file, as lstat names it.
 struct FileId {
     bool set = false;
@@ -110,3 +112,5 @@ void outabort(OutFile& out);
 
 // The whole of `data` written to `path` through the steps above.
 bool writefile(const std::string& path, const char* data, size_t len);
+
+}  // namespace geomesh

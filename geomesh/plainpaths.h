@@ -13,10 +13,15 @@
 // compiled without PLAIN_PATHS alone (#ifndef), where those exist.
 #pragma once
 
+namespace geomesh {
 #ifdef PLAIN_PATHS
 inline constexpr bool plainpaths = true;
 #else
 inline constexpr bool plainpaths = false;
+#endif
+}  // namespace geomesh
+
+#ifndef PLAIN_PATHS
 #if !defined(__SSE2__) || !defined(__x86_64__)
 #error "the fast paths need x86-64 with SSE2; configure with -DPLAIN_PATHS=ON"
 #endif

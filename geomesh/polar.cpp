@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace geomesh {
+
 double angle(double x, double y)
 {
     if (x == 0 && y == 0)
@@ -48,3 +50,5 @@ double area(double x1, double y1, double x2, double y2, double x3, double y3)
     s = s - x1 * y3;
     return s / 2;
 }
+
+}  // namespace geomesh

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace geomesh {
+
 // The double nearest to pi; also exactly 4 * atan(1) in double arithmetic.
 // Every angle the programs print goes through it, so it must stay this
 // double exactly.
@@ -60,3 +62,5 @@ Vertex rotate(double x, double y, double z, double zturn, double xturn, double y
 // Signed area of the triangle 1, 2, 3: positive counter-clockwise with x to
 // the right and y up, negative clockwise, 0 on one line.
 double area(double x1, double y1, double x2, double y2, double x3, double y3);
+
+}  // namespace geomesh

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+namespace geomesh {
+
 char* keepdouble(char* p, double v, uint64_t bits, LastDouble& last)
 {
     last.bits = bits;
@@ -46,3 +48,5 @@ CornerText::CornerText()
         for (IndexSlot& corner : line)
             corner = {zero.text, 0, zero.len};
 }
+
+}  // namespace geomesh

@@ -26,6 +26,8 @@
 #include <cstring>
 #include <memory>
 
+namespace geomesh {
+
 // The last double written in one column: a vertex's z is mostly the z of
 // the vertex before it.
 struct LastDouble {
@@ -161,3 +163,5 @@ struct CornerText {
     IndexSlot back[2][3];
     CornerText();
 };
+
+}  // namespace geomesh

@@ -1,5 +1,7 @@
 #include "ringperiod.h"
 
+namespace geomesh {
+
 int findperiod(const Vertex* v, int n)
 {
     for (int j = 2; j < n && j - 1 <= maxperiod; ++j)
@@ -7,3 +9,5 @@ int findperiod(const Vertex* v, int n)
             return j - 1;
     return 0;
 }
+
+}  // namespace geomesh

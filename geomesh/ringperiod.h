@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstring>
 
+namespace geomesh {
+
 // x and y compared as bits, not as numbers: -0 is not 0, and a NaN comes
 // back only with the same bits.
 inline bool sameplane(const Vertex& a, const Vertex& b)
@@ -29,3 +31,5 @@ constexpr int maxperiod = 1 << 19;
 // that never comes back (cylinder, sphere); vertex 1 starts a ring in every
 // generated solid.
 int findperiod(const Vertex* v, int n);
+
+}  // namespace geomesh

@@ -5,6 +5,8 @@
 #include <iostream>
 #include <new>
 
+namespace geomesh {
+
 namespace {
 
 // A signal already ignored or handled (a fuzzer's SIGXFSZ handler) stays so.
@@ -102,3 +104,5 @@ int endedrun(int (*steps)(int, char**), int argc, char** argv)
         return status;
     return fail("Error : Cannot write standard output");
 }
+
+}  // namespace geomesh

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace geomesh {
+
 // Writes `message` and a newline to standard error; returns 1.
 int fail(std::string_view message);
 
@@ -52,3 +54,5 @@ bool reportwrite(Written w, std::string_view failed, const std::string& name);
 // in "Error : Cannot write NAME" with the old file intact. Nothing is put
 // back: the process ends after the run.
 int endedrun(int (*steps)(int, char**), int argc, char** argv);
+
+}  // namespace geomesh

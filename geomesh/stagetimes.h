@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace stagetimes {
+namespace geomesh::stagetimes {
 
 struct Stage {
     const char* name;
@@ -31,7 +31,9 @@ inline void report()
         std::fprintf(stderr, "stage %s %.1f\n", stages[i].name, stages[i].ms);
 }
 
-}  // namespace stagetimes
+}  // namespace geomesh::stagetimes
+
+namespace geomesh {
 
 inline void stagestart()
 {
@@ -54,9 +56,15 @@ inline void stagestop(const char* name)
         stages[nstages++] = {name, ms};
 }
 
+}  // namespace geomesh
+
 #else
+
+namespace geomesh {
 
 inline void stagestart() {}
 inline void stagestop(const char*) {}
+
+}  // namespace geomesh
 
 #endif

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace geomesh {
+
 namespace {
 
 constexpr int endingsignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT,
@@ -118,3 +120,5 @@ void releasesignals(const HeldSignals& held)
 {
     sigprocmask(SIG_SETMASK, &held.before, nullptr);
 }
+
+}  // namespace geomesh

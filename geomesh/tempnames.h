@@ -20,6 +20,8 @@
 
 #include <signal.h>
 
+namespace geomesh {
+
 // Keeps a copy of `name` for removal by the signals above, and installs
 // their handlers while any name is kept. Returns the name's place, or -1
 // when it is too long or every place is taken (the file is then not
@@ -41,3 +43,5 @@ struct HeldSignals {
 };
 void holdsignals(HeldSignals& held);
 void releasesignals(const HeldSignals& held);
+
+}  // namespace geomesh

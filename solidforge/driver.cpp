@@ -19,6 +19,8 @@
 
 namespace solidforge {
 
+using namespace geomesh;
+
 namespace {
 
 // One command-line flag: a value flag names the setting its next argument

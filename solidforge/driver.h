@@ -8,6 +8,8 @@
 
 namespace solidforge {
 
+using namespace geomesh;
+
 int run(int argc, char** argv);
 
 // Writes the store to `name`, faces turned 1-based, and says how

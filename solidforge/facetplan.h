@@ -34,6 +34,8 @@
 
 namespace solidforge {
 
+using namespace geomesh;
+
 struct FacetPlan {
     std::vector<Facet> facets;  // one for each face of the store (binarystl.h); leftout: no area
     int64_t written = 0;        // the faces not left out

@@ -11,6 +11,8 @@
 
 namespace solidforge {
 
+using namespace geomesh;
+
 namespace {
 
 double depth;  // tooth depth of the current build

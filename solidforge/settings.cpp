@@ -4,6 +4,8 @@
 
 namespace solidforge {
 
+using namespace geomesh;
+
 double w = 0;
 double h = 0;
 double d = 0;

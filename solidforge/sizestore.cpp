@@ -6,6 +6,8 @@
 
 namespace solidforge {
 
+using namespace geomesh;
+
 Build sizestore(int64_t nverts, int64_t nfaces)
 {
     if (nverts < 0 || nfaces < 0 || nverts > INT_MAX || nfaces > INT_MAX)

@@ -11,6 +11,8 @@
 
 namespace solidforge {
 
+using namespace geomesh;
+
 namespace {
 
 // Index of point t of ring r; the bottom pole sits before ring 0.

@@ -9,6 +9,8 @@
 
 namespace solidforge {
 
+using namespace geomesh;
+
 static_assert(stlheader.size() <= 80 && !stlheader.starts_with("solid"));
 
 bool stlname(const std::string& name)

@@ -23,6 +23,8 @@
 
 namespace solidforge {
 
+using namespace geomesh;
+
 // The header's text. It must not begin with "solid", the word by which
 // readers tell an STL file in text, so the program's name, which does
 // begin so, comes later. STL has no units; slicers take millimetres, as

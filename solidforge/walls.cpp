@@ -11,6 +11,8 @@
 
 namespace solidforge {
 
+using namespace geomesh;
+
 namespace {
 
 // Rings whose offsets are equal have equal angles, so the cosines and sines

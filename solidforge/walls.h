@@ -10,6 +10,8 @@
 
 namespace solidforge {
 
+using namespace geomesh;
+
 // The cosine and sine of a point's angle.
 struct Direction {
     double c;

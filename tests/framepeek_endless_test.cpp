@@ -30,6 +30,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace geomesh;
+
 #if !defined(__SANITIZE_ADDRESS__)
 
 using namespace framepeek;

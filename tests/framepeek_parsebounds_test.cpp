@@ -11,6 +11,8 @@
 
 #include <string>
 
+using namespace geomesh;
+
 using namespace framepeek;
 
 using ParseBounds = FreshRun<framepeek::restart>;

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+using namespace geomesh;
+
 using namespace framepeek;
 
 using Raster = FreshRun<framepeek::restart>;

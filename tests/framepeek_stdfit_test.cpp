@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace geomesh;
+
 namespace {
 
 const std::string viewer = FRAMEPEEK_BIN;

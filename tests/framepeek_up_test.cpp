@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+using namespace geomesh;
+
 namespace {
 
 using framepeek::Origin;

@@ -12,6 +12,8 @@
 #include <limits>
 #include <random>
 
+using namespace geomesh;
+
 namespace {
 
 std::string ours(double v)

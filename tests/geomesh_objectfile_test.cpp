@@ -10,6 +10,8 @@
 #include <cmath>
 #include <string>
 
+using namespace geomesh;
+
 namespace {
 
 void store(std::vector<Vertex> vs, std::vector<Face> fs)

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace geomesh;
+
 namespace {
 
 struct AxisPoint {

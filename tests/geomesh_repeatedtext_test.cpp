@@ -18,6 +18,8 @@
 #include <limits>
 #include <random>
 
+using namespace geomesh;
+
 namespace {
 
 const double inf = std::numeric_limits<double>::infinity();

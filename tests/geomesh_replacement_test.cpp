@@ -36,6 +36,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace geomesh;
+
 namespace {
 
 using replacement::Route;

@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+using namespace geomesh;
+
 namespace {
 
 constexpr double qnan = std::numeric_limits<double>::quiet_NaN();

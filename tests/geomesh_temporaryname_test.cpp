@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace geomesh;
+
 namespace {
 
 const std::string newtext = "v 4 5 6\n";

@@ -26,6 +26,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+using namespace geomesh;
+
 namespace {
 
 const std::string solidforge = SOLIDFORGE_BIN;

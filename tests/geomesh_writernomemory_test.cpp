@@ -19,6 +19,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace geomesh;
+
 namespace {
 
 const std::string solidforge = SOLIDFORGE_BIN;

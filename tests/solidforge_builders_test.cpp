@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+using namespace geomesh;
+
 using namespace solidforge;
 
 using Closed = FreshRun<solidforge::restart>;

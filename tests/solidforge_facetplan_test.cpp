@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace geomesh;
+
 namespace {
 
 constexpr Facet out = Facet::leftout, kept = Facet::kept, turned = Facet::turned;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+using namespace geomesh;
+
 namespace {
 
 const std::string solidforge = SOLIDFORGE_BIN;

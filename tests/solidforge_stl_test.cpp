@@ -23,6 +23,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+using namespace geomesh;
+
 namespace {
 
 const std::string program = SOLIDFORGE_BIN;

@@ -10,6 +10,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 // Corners that run clockwise in the picture belong to a face turned away;
 // an area of exactly 0 keeps the front side.
 inline bool turnedaway(const Vertex& p1, const Vertex& p2, const Vertex& p3)

@@ -8,6 +8,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 namespace {
 
 Outline markeroutline(const Vertex& p)

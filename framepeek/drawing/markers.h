@@ -10,6 +10,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 // Every marker but the repeats of one drawn before that lies wholly inside
 // the frame, found in a map of the frame's pixels by the few truncated
 // coordinates that fix its pixels, without working out its outline: dense

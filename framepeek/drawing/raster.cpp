@@ -13,6 +13,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 unsigned char* outbuff = nullptr;
 
 namespace {

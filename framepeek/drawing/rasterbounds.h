@@ -18,6 +18,8 @@
 
 namespace framepeek::rasterbounds {
 
+using namespace geomesh;
+
 // Half a unit in the last place of any double of magnitude below v.
 constexpr double halfulpbelow(double v)
 {

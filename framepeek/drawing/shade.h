@@ -23,6 +23,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 // Units of pixel work the filling may spend: 2^26, about 140 times the
 // frame's 480,000 pixels. Beyond what a dense model needs (the two
 // 10-million-face reference meshes take about 24 and 1.3 million, most of

@@ -5,6 +5,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 std::string copyname(const std::string& name)
 {
     return "copy" + name;

@@ -9,6 +9,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 // "copy" in front of the whole name, directory part and all: models/gear.obj
 // gives copymodels/gear.obj, a path that exists only if such a folder does.
 // Kept so because scripts look for the copy under exactly this name.

@@ -14,6 +14,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 namespace {
 
 // The colours of a picture that has few, in the order they first appear.

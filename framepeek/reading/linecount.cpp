@@ -11,6 +11,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 #ifndef PLAIN_PATHS
 namespace {
 

@@ -23,6 +23,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 namespace {
 
 // Loader state of the parsing pass. The names serve only the verbose trace.

@@ -12,6 +12,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 namespace {
 
 // Longest number text the quick route is trusted with; longer digit strings

@@ -12,6 +12,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 namespace {
 
 // Room for `more` bytes: 64 KiB to begin with, doubled whenever it is full,

@@ -15,6 +15,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 namespace {
 
 constexpr size_t headerbytes = 80;

@@ -42,10 +42,15 @@
 #include <cstdint>
 #include <string>
 
+namespace geomesh {
 struct Vertex;
 struct Face;
+}  // namespace geomesh
 
 namespace framepeek {
+
+using geomesh::Face;
+using geomesh::Vertex;
 
 // The most bytes looked at to tell a text STL: its name line and the first
 // word after it must begin within them.

@@ -13,6 +13,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 namespace {
 
 // Moves `p` past the blanks to the next word. False at the end of the line

@@ -26,6 +26,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 enum class Statement { other,
                        vertex,
                        face,

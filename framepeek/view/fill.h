@@ -29,6 +29,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 // Each point becomes ((x - centre.x) * scale, (y - centre.y) * scale,
 // (z - centre.z) * scale).
 struct Fill {

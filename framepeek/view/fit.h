@@ -11,6 +11,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 // Each point becomes ((x - centre.x) * scale, (y - centre.y) * scale,
 // (z - centre.z) * scale). Scale 1 about the origin leaves it as it is.
 struct Fit {

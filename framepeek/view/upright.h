@@ -21,6 +21,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 enum class Up { z,
                 y,
                 x,

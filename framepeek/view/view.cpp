@@ -10,6 +10,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 namespace {
 
 // Two turns that share no data, each exactly turn() (polar.h), laid side by

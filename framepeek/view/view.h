@@ -7,6 +7,8 @@
 
 namespace framepeek {
 
+using namespace geomesh;
+
 // The point as the view shows it: turned by the view angles, then corrected
 // for perspective.
 Vertex viewpoint(double x, double y, double z);
