@@ -59,7 +59,7 @@ Read readall(Input& in, HeldBytes& prefix)
     for (;;) {
         const char* data;
         size_t len;
-        switch (nextchunk(chunks, data, len)) {
+        switch (const Chunk got = nextchunk(chunks, data, len)) {
         case Chunk::lines:
             if (Read kept = keep(in, cap, data, len); kept != Read::ok)
                 return kept;
@@ -67,14 +67,8 @@ Read readall(Input& in, HeldBytes& prefix)
         case Chunk::end:
             in.read = chunks.total;
             return Read::ok;
-        case Chunk::failed:
-            return Read::unreadable;  // a directory, or an error midway
-        case Chunk::nomemory:
-            return Read::nomemory;
-        case Chunk::toolong:
-            return Read::toolong;
-        case Chunk::linetoolong:
-            return Read::linetoolong;
+        default:
+            return endofpass(got);
         }
     }
 }

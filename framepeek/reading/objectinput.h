@@ -56,6 +56,22 @@ void closeinput(Input& in);
 // the chunks set up to read it.
 Read startpass(Input& in, LineChunks& chunks);
 
+// How a pass that stopped before the end ends: a read that failed (a
+// directory, or an error midway), memory, or a bound.
+inline Read endofpass(Chunk c)
+{
+    switch (c) {
+    case Chunk::nomemory:
+        return Read::nomemory;
+    case Chunk::toolong:
+        return Read::toolong;
+    case Chunk::linetoolong:
+        return Read::linetoolong;
+    default:
+        return Read::unreadable;
+    }
+}
+
 // One pass over the input: `each`(data, len) gets its bytes in order, chunk
 // by chunk, every chunk a run of whole lines (the last may lack its line
 // end). A pass over an input that was not opened sees no bytes.
@@ -73,22 +89,16 @@ Read eachchunk(Input& in, Each each)
     for (;;) {
         const char* data;
         size_t len;
-        switch (nextchunk(chunks, data, len)) {
+        switch (const Chunk got = nextchunk(chunks, data, len)) {
         case Chunk::lines:
             each(data, len);
             break;
         case Chunk::end:
             in.read = chunks.total;
             return Read::ok;
-        case Chunk::failed:
+        default:
             in.read = chunks.total;
-            return Read::unreadable;
-        case Chunk::nomemory:
-            return Read::nomemory;
-        case Chunk::toolong:
-            return Read::toolong;
-        case Chunk::linetoolong:
-            return Read::linetoolong;
+            return endofpass(got);
         }
     }
 }
