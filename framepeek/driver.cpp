@@ -176,7 +176,7 @@ std::string refusedvalue()
 // file, UTF-16 text, an empty file): a failed thumbnail is no picture.
 bool nothingread()
 {
-    return wavefront && verts == 0 && faces == 0;
+    return wavefront && store.vertexcount == 0 && store.facecount == 0;
 }
 
 // The run itself; run() adds the endings every run shares (runend.h). With

@@ -42,7 +42,7 @@ bool writeppm(const std::string& name, const RgbImage& image)
     const std::string header = ppmheader(image);
     const size_t len = static_cast<size_t>(image.width) * image.height * 3;
     OutFile out;
-    if (!outopen(out, name))
+    if (!outopen(out, name, outputoptions))
         return false;
     if (!outwrite(out, header.data(), header.size()) ||
         !outwrite(out, reinterpret_cast<const char*>(image.pixels), len)) {
@@ -132,8 +132,8 @@ bool drawsmarkers()
 // fill line unless quiet.
 Fill fillpicture()
 {
-    const Fill fill = findfill({vert, verts, face, faces, drawsmarkers()});
-    applyfill(fill, vert, verts);
+    const Fill fill = findfill({store.vertices, store.vertexcount, store.faces, store.facecount, drawsmarkers()});
+    applyfill(fill, store.vertices, store.vertexcount);
     if (!quiet)
         std::cout << fillline(fill) << std::endl;
     return fill;
@@ -200,7 +200,7 @@ void drawgrid(const Fill& fill)
 
 void drawmarkers()
 {
-    drawvertexmarkers(vert, verts, *findcolour("blue"));
+    drawvertexmarkers(store.vertices, store.vertexcount, *findcolour("blue"));
 }
 
 // In file order, so later faces cover earlier ones. A face naming a vertex
@@ -209,11 +209,11 @@ void drawfaces()
 {
     const Colour& front = *findcolour(frontcolour());
     const Colour& back = *findcolour("silver");
-    for (int n = 0; n < faces; ++n) {
-        const Face& f = face[n];
+    for (int n = 0; n < store.facecount; ++n) {
+        const Face& f = store.faces[n];
         if (verbose)
             std::cout << f.a << std::endl;
-        if (cornersinstore(f))
+        if (cornersinstore(f, store.vertexcount))
             drawedges(f, front, back);
     }
 }

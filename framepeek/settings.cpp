@@ -24,6 +24,8 @@ std::optional<std::string> upaxis;
 bool shade = false;
 bool fillview = false;
 bool transparent = false;
+Mesh store;
+OutFileOptions outputoptions;
 
 namespace {
 
@@ -54,7 +56,7 @@ void restart()
     fit = s.fit, wavefront = s.wavefront, upaxis = s.upaxis, shade = s.shade;
     picturepath = s.picturepath, nocopy = s.nocopy, picturesize = s.picturesize;
     fillview = s.fillview, transparent = s.transparent;
-    outfilekeep = {};
+    outputoptions = {};
     freestore();
 }
 

@@ -2,6 +2,10 @@
 // read-only from the load on. Angles in whole degrees, stored as doubles.
 #pragma once
 
+#include "mesh.h"
+#include "outfile.h"
+
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,6 +33,22 @@ extern std::optional<std::string> upaxis;       // none  -up      the model's ax
 extern bool shade;                              // false   -shade   faces filled and lit, nearer ones hiding farther ones, instead of their edges (shade.h)
 extern bool fillview;                           // false   -fill    the picture of the turned model centred and scaled to fill the frame (fill.h)
 extern bool transparent;                        // false   -clear   no grid; in a PNG the background transparent (scene.h)
+
+// The model as read, then stood up, fitted and turned.
+extern geomesh::Mesh store;
+
+// How the copy and the picture replace their files: the input kept.
+extern geomesh::OutFileOptions outputoptions;
+
+inline bool allocstore(int64_t nverts, int64_t nfaces)
+{
+    return geomesh::allocmesh(store, nverts, nfaces);
+}
+
+inline void freestore()
+{
+    store = geomesh::Mesh();
+}
 
 // Puts every setting back to its initial value above and empties the mesh
 // store: for tests and fuzzers that run the viewer more than once in one

@@ -63,10 +63,10 @@ uint64_t digest()
         for (size_t i = 0; i < n; ++i)
             h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211u;
     };
-    fold(&verts, sizeof verts);
-    fold(&faces, sizeof faces);
-    fold(vert, static_cast<size_t>(verts) * sizeof(Vertex));
-    fold(face, static_cast<size_t>(faces) * sizeof(Face));
+    fold(&store.vertexcount, sizeof store.vertexcount);
+    fold(&store.facecount, sizeof store.facecount);
+    fold(store.vertices, static_cast<size_t>(store.vertexcount) * sizeof(Vertex));
+    fold(store.faces, static_cast<size_t>(store.facecount) * sizeof(Face));
     return h;
 }
 

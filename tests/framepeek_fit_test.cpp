@@ -53,12 +53,12 @@ std::string load(const std::string& file)
 // The store holds the fitted points turned and corrected.
 void expectstore(const std::vector<Vertex>& fitted)
 {
-    ASSERT_EQ(verts, static_cast<int>(fitted.size()));
-    for (int i = 0; i < verts; ++i) {
+    ASSERT_EQ(store.vertexcount, static_cast<int>(fitted.size()));
+    for (int i = 0; i < store.vertexcount; ++i) {
         Vertex r = viewpoint(fitted[i].x, fitted[i].y, fitted[i].z);
-        EXPECT_EQ(vert[i].x, r.x) << "vertex " << i + 1;
-        EXPECT_EQ(vert[i].y, r.y) << "vertex " << i + 1;
-        EXPECT_EQ(vert[i].z, r.z) << "vertex " << i + 1;
+        EXPECT_EQ(store.vertices[i].x, r.x) << "vertex " << i + 1;
+        EXPECT_EQ(store.vertices[i].y, r.y) << "vertex " << i + 1;
+        EXPECT_EQ(store.vertices[i].z, r.z) << "vertex " << i + 1;
     }
 }
 
@@ -231,7 +231,7 @@ TEST_F(FitLoad, SamePointsWithAndWithoutTrace)
         verbose = trace;
         quiet = true;
         load("v 1 2 3\nv -7 0.5 2\nv 4 4 -9\nf 1 2 3\n");
-        stores[trace].assign(vert, vert + verts);
+        stores[trace].assign(store.vertices, store.vertices + store.vertexcount);
     }
     ASSERT_EQ(stores[0].size(), 3u);
     for (int i = 0; i < 3; ++i) {
@@ -264,9 +264,9 @@ TEST_F(FitLoad, NothingToFit)
     fit = true;
     EXPECT_EQ(load(""), "0 vertices, 0 faces found.\nFit: scale 1 about 0,0,0\n");
     EXPECT_EQ(load("v 5 6 7\nv inf 0 0\n"), "2 vertices, 0 faces found.\nFit: scale 1 about 0,0,0\n");
-    ASSERT_EQ(verts, 2);
+    ASSERT_EQ(store.vertexcount, 2);
     Vertex r = viewpoint(5, 6, 7);
-    EXPECT_EQ(vert[0].x, r.x);
-    EXPECT_EQ(vert[0].y, r.y);
-    EXPECT_EQ(vert[0].z, r.z);
+    EXPECT_EQ(store.vertices[0].x, r.x);
+    EXPECT_EQ(store.vertices[0].y, r.y);
+    EXPECT_EQ(store.vertices[0].z, r.z);
 }

@@ -27,10 +27,10 @@ namespace {
 void smallmesh()
 {
     ASSERT_TRUE(allocstore(3, 1));
-    vert[0] = {0, 0, 0};
-    vert[1] = {10, 0, 0};
-    vert[2] = {0, 10, 0};
-    face[0] = {0, 1, 2, 3};
+    store.vertices[0] = {0, 0, 0};
+    store.vertices[1] = {10, 0, 0};
+    store.vertices[2] = {0, 10, 0};
+    store.faces[0] = {0, 1, 2, 3};
 }
 
 }  // namespace

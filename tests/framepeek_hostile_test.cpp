@@ -479,8 +479,8 @@ TEST_F(Hostile, EveryPrefixOfAnObjectFile)
     LineCounts all = countlines(text.data(), text.size());
     ASSERT_TRUE(allocstore(all.verts, all.faces));
     parselines(text.data(), text.size());
-    const std::vector<Vertex> wholev(vert, vert + verts);
-    const std::vector<Face> wholef(face, face + faces);
+    const std::vector<Vertex> wholev(store.vertices, store.vertices + store.vertexcount);
+    const std::vector<Face> wholef(store.faces, store.faces + store.facecount);
 
     for (size_t len = 0; len <= text.size(); ++len) {
         SCOPED_TRACE(len);
@@ -498,14 +498,14 @@ TEST_F(Hostile, EveryPrefixOfAnObjectFile)
         ASSERT_LE(n.verts + n.faces, wholeverts + wholefaces + 1);
         ASSERT_TRUE(allocstore(n.verts, n.faces));
         parselines(piece.get(), len);
-        ASSERT_GE(verts, wholeverts);
-        ASSERT_LE(verts, n.verts);
-        ASSERT_GE(faces, wholefaces);
-        ASSERT_LE(faces, n.faces);
+        ASSERT_GE(store.vertexcount, wholeverts);
+        ASSERT_LE(store.vertexcount, n.verts);
+        ASSERT_GE(store.facecount, wholefaces);
+        ASSERT_LE(store.facecount, n.faces);
         for (int i = 0; i < wholeverts; ++i)
-            ASSERT_EQ(std::memcmp(&vert[i], &wholev[i], sizeof(Vertex)), 0) << "vertex " << i + 1;
+            ASSERT_EQ(std::memcmp(&store.vertices[i], &wholev[i], sizeof(Vertex)), 0) << "vertex " << i + 1;
         for (int i = 0; i < wholefaces; ++i)
-            ASSERT_EQ(std::memcmp(&face[i], &wholef[i], sizeof(Face)), 0) << "face " << i + 1;
+            ASSERT_EQ(std::memcmp(&store.faces[i], &wholef[i], sizeof(Face)), 0) << "face " << i + 1;
         ASSERT_EQ(saveobject("gear.obj"), Written::whole);
         drawmarkers();
         drawfaces();

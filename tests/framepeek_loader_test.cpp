@@ -53,13 +53,13 @@ Loaded loadtext(const std::string& text)
 // Points as read, turned by the view and corrected as the store holds them.
 void expectvertices(const std::vector<Point>& read)
 {
-    ASSERT_EQ(verts, static_cast<int>(read.size()));
-    for (int i = 0; i < verts; ++i) {
+    ASSERT_EQ(store.vertexcount, static_cast<int>(read.size()));
+    for (int i = 0; i < store.vertexcount; ++i) {
         Vertex r = rotate(read[i].x, read[i].y, read[i].z, rotz, rotx, roty);
         r = persp(r.x, r.y, r.z);
-        EXPECT_EQ(vert[i].x, r.x) << "vertex " << i + 1;
-        EXPECT_EQ(vert[i].y, r.y) << "vertex " << i + 1;
-        EXPECT_EQ(vert[i].z, r.z) << "vertex " << i + 1;
+        EXPECT_EQ(store.vertices[i].x, r.x) << "vertex " << i + 1;
+        EXPECT_EQ(store.vertices[i].y, r.y) << "vertex " << i + 1;
+        EXPECT_EQ(store.vertices[i].z, r.z) << "vertex " << i + 1;
     }
 }
 
@@ -77,7 +77,7 @@ struct Store {
 
 Store takestore()
 {
-    Store s{{vert, vert + verts}, {face, face + faces}};
+    Store s{{store.vertices, store.vertices + store.vertexcount}, {store.faces, store.faces + store.facecount}};
     freestore();
     return s;
 }
@@ -136,8 +136,8 @@ std::string mixedtext(uint64_t seed)
 std::vector<Tri> storedfaces()
 {
     std::vector<Tri> out;
-    for (int i = 0; i < faces; ++i)
-        out.push_back({face[i].obj, face[i].a, face[i].b, face[i].c});
+    for (int i = 0; i < store.facecount; ++i)
+        out.push_back({store.faces[i].obj, store.faces[i].a, store.faces[i].b, store.faces[i].c});
     return out;
 }
 
@@ -150,7 +150,7 @@ TEST_F(Loader, LineKinds)
         std::string text;
         const char* countline;
         std::vector<Point> read;
-        std::vector<Tri> faces;
+        std::vector<Tri> store.facecount;
     };
     const Case cases[] = {
         {"this system's own file", "v 1 2 3\nv -4.5 5e1 0.25\nv 7 8 9\nf 1 2 3\nf 3 2 1\n", "3 vertices, 2 faces found.\n", {{1, 2, 3}, {-4.5, 50, 0.25}, {7, 8, 9}}, {{0, 1, 2, 3}, {0, 3, 2, 1}}},
@@ -336,7 +336,7 @@ TEST_F(Loader, QuietHasNoCountLine)
     quiet = true;
     Loaded l = loadtext("v 1 2 3\n");
     EXPECT_EQ(l.out, "");
-    EXPECT_EQ(verts, 1);
+    EXPECT_EQ(store.vertexcount, 1);
 }
 
 TEST_F(Loader, WhatCannotBeRead)
@@ -356,8 +356,8 @@ TEST_F(Loader, WhatCannotBeRead)
         testing::internal::CaptureStdout();
         EXPECT_EQ(loadobject(c.path), c.result) << c.name;
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "0 vertices, 0 faces found.\n") << c.name;
-        EXPECT_EQ(verts, 0);
-        EXPECT_EQ(faces, 0);
+        EXPECT_EQ(store.vertexcount, 0);
+        EXPECT_EQ(store.facecount, 0);
     }
 }
 

@@ -302,20 +302,20 @@ TEST_F(Numparse, LinesAsTheSplitAndTheCLibraryReadThem)
             continue;
         SCOPED_TRACE("line [" + line + "]");
         if (line[0] == 'v') {
-            ASSERT_LT(v, verts);
+            ASSERT_LT(v, store.vertexcount);
             Vertex want = viewpoint(catof(fields[0]), catof(fields[1]), catof(fields[2]));
-            expectsameturned(vert[v].x, want.x);
-            expectsameturned(vert[v].y, want.y);
-            expectsameturned(vert[v].z, want.z);
+            expectsameturned(store.vertices[v].x, want.x);
+            expectsameturned(store.vertices[v].y, want.y);
+            expectsameturned(store.vertices[v].z, want.z);
             ++v;
         } else {
-            ASSERT_LT(f, faces);
-            EXPECT_EQ(face[f].a, catoi(fields[0]));
-            EXPECT_EQ(face[f].b, catoi(fields[1]));
-            EXPECT_EQ(face[f].c, catoi(fields[2]));
+            ASSERT_LT(f, store.facecount);
+            EXPECT_EQ(store.faces[f].a, catoi(fields[0]));
+            EXPECT_EQ(store.faces[f].b, catoi(fields[1]));
+            EXPECT_EQ(store.faces[f].c, catoi(fields[2]));
             ++f;
         }
     }
-    EXPECT_EQ(v, verts);
-    EXPECT_EQ(f, faces);
+    EXPECT_EQ(v, store.vertexcount);
+    EXPECT_EQ(f, store.facecount);
 }

@@ -85,10 +85,10 @@ TEST_F(ParseBounds, LastLineEndsWithTheBytesGiven)
             restart();
             takeroute(route);
             parsegiven(c.given, c.after);
-            EXPECT_EQ(verts, c.verts);
-            EXPECT_EQ(faces, c.faces);
-            if (verts > 0) {
-                EXPECT_NEAR(vert[verts - 1].z, c.lastz, 1e-9);
+            EXPECT_EQ(store.vertexcount, c.verts);
+            EXPECT_EQ(store.facecount, c.faces);
+            if (store.vertexcount > 0) {
+                EXPECT_NEAR(store.vertices[store.vertexcount - 1].z, c.lastz, 1e-9);
             }
         }
     }
@@ -126,10 +126,10 @@ TEST_F(ParseBounds, LinesGainedSinceTheCountFillNothing)
             testing::internal::CaptureStdout();
             parselines(c.text.data(), c.text.size());
             testing::internal::GetCapturedStdout();
-            EXPECT_EQ(verts, route.standard ? c.stdverts : c.verts);
-            EXPECT_EQ(faces, route.standard ? c.stdfaces : c.faces);
-            if (faces == 1) {
-                EXPECT_EQ(face[0].a, 1) << "the first line's face";
+            EXPECT_EQ(store.vertexcount, route.standard ? c.stdverts : c.verts);
+            EXPECT_EQ(store.facecount, route.standard ? c.stdfaces : c.faces);
+            if (store.facecount == 1) {
+                EXPECT_EQ(store.faces[0].a, 1) << "the first line's face";
             }
         }
     }

@@ -51,7 +51,7 @@ Rgb pixelat(const std::string& image, int col, int row)
 // reference's stepping through garbage.
 struct Mesh {
     std::vector<Vertex> read;
-    std::vector<Face> faces;
+    std::vector<Face> store.facecount;
     std::string facelines;
     std::string fault;  // "" when every line read whole
 };
@@ -198,13 +198,13 @@ void paintgrid(std::string& image, const View& view)
 const Vertex& cornerpoint(const std::vector<Vertex>& v, int index, size_t face)
 {
     if (!namesvertex(index, v.size()))
-        throw std::out_of_range("face " + std::to_string(face + 1) + " names vertex " + std::to_string(index) +
+        throw std::out_of_range("face " + std::to_string(store.faces + 1) + " names vertex " + std::to_string(index) +
                                 " of " + std::to_string(v.size()));
     return v[static_cast<size_t>(index) - 1];
 }
 
 // The picture as the scene composes it: background, grid, markers, faces.
-std::string reference(const std::vector<Vertex>& v, const std::vector<Face>& faces, const View& view)
+std::string reference(const std::vector<Vertex>& v, const std::vector<Face>& store.facecount, const View& view)
 {
     std::string image = header;
     for (int i = 0; i < 800 * 600; ++i)
@@ -218,8 +218,8 @@ std::string reference(const std::vector<Vertex>& v, const std::vector<Face>& fac
         referenceline(image, x, y + 2, x, y, blue);
     }
     const Rgb front[] = {silver, silver, slate, blue};
-    for (size_t n = 0; n < faces.size(); ++n) {
-        const Face& f = faces[n];
+    for (size_t n = 0; n < store.facecount.size(); ++n) {
+        const Face& f = store.facecount[n];
         const Vertex &p1 = cornerpoint(v, f.a, n), &p2 = cornerpoint(v, f.b, n), &p3 = cornerpoint(v, f.c, n);
         Rgb c = area(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y) < 0 ? silver : front[view.rendertype];
         referenceline(image, p1.x, p1.y, p2.x, p2.y, c);
@@ -254,8 +254,8 @@ std::string drawninprocess(const std::vector<Vertex>& points, const std::vector<
     rotz = view.z, rotx = view.x, roty = view.y, rendertype = view.rendertype;
     if (!allocstore(static_cast<int64_t>(points.size()), static_cast<int64_t>(triangles.size())))
         return "";
-    std::copy(points.begin(), points.end(), vert);
-    std::copy(triangles.begin(), triangles.end(), face);
+    std::copy(points.begin(), points.end(), store.vertices);
+    std::copy(triangles.begin(), triangles.end(), store.faces);
     delete[] outbuff;
     outbuff = new unsigned char[buflen];
     paintbackground();

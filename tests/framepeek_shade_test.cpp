@@ -53,9 +53,9 @@ void makestore(const std::vector<Vertex>& points, const std::vector<Face>& faces
 {
     ASSERT_TRUE(allocstore(static_cast<int64_t>(points.size()), static_cast<int64_t>(faceset.size())));
     for (size_t i = 0; i < points.size(); ++i)
-        vert[i] = points[i];
+        store.vertices[i] = points[i];
     for (size_t i = 0; i < faceset.size(); ++i)
-        face[i] = faceset[i];
+        store.faces[i] = faceset[i];
     delete[] outbuff;  // the composition owns the buffer in a run; a case takes its own
     outbuff = new unsigned char[buflen];
     paintbackground();
@@ -343,7 +343,7 @@ namespace {
 // A store's points and faces.
 struct Model {
     std::vector<Vertex> points;
-    std::vector<Face> faces;
+    std::vector<Face> store.facecount;
 };
 
 // Each three points one face, counter-clockwise as given.

@@ -350,8 +350,8 @@ TEST_F(ShadeCover, NoPixelInsideAConvexOutlineIsLeftOut)
                 continue;  // the perspective bends the faces' planes: the turned solid is no longer convex
             loadinview(path, v);
             std::vector<std::pair<double, double>> points;
-            for (int i = 0; i < verts; ++i)
-                points.push_back({3 * vert[i].x, 3 * vert[i].y});
+            for (int i = 0; i < store.vertexcount; ++i)
+                points.push_back({3 * store.vertices[i].x, 3 * store.vertices[i].y});
             const auto outline = hull(points);
             Layers layers = countlayers();
             int inside = 0;

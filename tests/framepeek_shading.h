@@ -71,11 +71,11 @@ inline Layers countlayers()
 {
     using namespace framepeek;
     Layers layers;
-    for (int n = 0; n < faces; ++n) {
-        const Face& f = face[n];
+    for (int n = 0; n < store.facecount; ++n) {
+        const Face& f = store.faces[n];
         if (!cornersinstore(f))
             continue;
-        const Vertex &p1 = vert[f.a - 1], &p2 = vert[f.b - 1], &p3 = vert[f.c - 1];
+        const Vertex &p1 = store.vertices[f.a - 1], &p2 = store.vertices[f.b - 1], &p3 = store.vertices[f.c - 1];
         Cover c;
         Coverage got = setcover(3 * p1.x, 3 * p1.y, 3 * p2.x, 3 * p2.y, 3 * p3.x, 3 * p3.y, c);
         layers.beyond += got == Coverage::beyond;

@@ -36,7 +36,7 @@ std::string exact(double v)
 
 struct Mesh {
     std::vector<Vertex> points;
-    std::vector<Face> faces;  // 1-based corners
+    std::vector<Face> store.facecount;  // 1-based corners
 };
 
 using Turn = std::function<Vertex(const Vertex&)>;

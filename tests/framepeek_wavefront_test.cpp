@@ -428,16 +428,16 @@ TEST_F(StdLoad, WholeFile)
     EXPECT_EQ(loadobject(dir / "in.obj"), Load::done);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "5 vertices, 3 faces found.\n");
     const Vertex read[] = {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}, {2, 1.5, 5}};
-    ASSERT_EQ(verts, 5);
-    for (int i = 0; i < verts; ++i) {
+    ASSERT_EQ(store.vertexcount, 5);
+    for (int i = 0; i < store.vertexcount; ++i) {
         Vertex r = viewpoint(read[i].x, read[i].y, read[i].z);
-        EXPECT_EQ(vert[i].x, r.x) << i;
-        EXPECT_EQ(vert[i].y, r.y) << i;
-        EXPECT_EQ(vert[i].z, r.z) << i;
+        EXPECT_EQ(store.vertices[i].x, r.x) << i;
+        EXPECT_EQ(store.vertices[i].y, r.y) << i;
+        EXPECT_EQ(store.vertices[i].z, r.z) << i;
     }
     std::vector<Tri> stored;
-    for (int i = 0; i < faces; ++i)
-        stored.push_back({face[i].obj, face[i].a, face[i].b, face[i].c});
+    for (int i = 0; i < store.facecount; ++i)
+        stored.push_back({store.faces[i].obj, store.faces[i].a, store.faces[i].b, store.faces[i].c});
     EXPECT_EQ(stored, (std::vector<Tri>{{0, 1, 2, 3}, {0, 1, 3, 4}, {1, 3, 4, 5}}));
 }
 
@@ -471,10 +471,10 @@ TEST_F(StdLoad, OwnFilesReadAlike)
         parselines(text.data(), text.size());
         std::ostringstream s;
         s << std::hexfloat;
-        for (int i = 0; i < verts; ++i)
-            s << vert[i].x << " " << vert[i].y << " " << vert[i].z << "\n";
-        for (int i = 0; i < faces; ++i)
-            s << face[i].obj << " " << face[i].a << " " << face[i].b << " " << face[i].c << "\n";
+        for (int i = 0; i < store.vertexcount; ++i)
+            s << store.vertices[i].x << " " << store.vertices[i].y << " " << store.vertices[i].z << "\n";
+        for (int i = 0; i < store.facecount; ++i)
+            s << store.faces[i].obj << " " << store.faces[i].a << " " << store.faces[i].b << " " << store.faces[i].c << "\n";
         stores.push_back(s.str());
     }
     EXPECT_EQ(stores[0], stores[1]);
@@ -491,9 +491,9 @@ struct StdLoaded {
 
 StdLoaded takeload(Load result)
 {
-    StdLoaded l{result, testing::internal::GetCapturedStdout(), {vert, vert + verts}, {}};
-    for (int i = 0; i < faces; ++i)
-        l.f.push_back({face[i].obj, face[i].a, face[i].b, face[i].c});
+    StdLoaded l{result, testing::internal::GetCapturedStdout(), {store.vertices, store.vertices + store.vertexcount}, {}};
+    for (int i = 0; i < store.facecount; ++i)
+        l.f.push_back({store.faces[i].obj, store.faces[i].a, store.faces[i].b, store.faces[i].c});
     freestore();
     return l;
 }
@@ -643,7 +643,7 @@ TEST_F(StdLoad, CarriageReturnsEndLines)
         std::string text;
         const char* count;
         size_t vertices;
-        std::vector<Tri> faces;
+        std::vector<Tri> store.facecount;
     };
     const Case cases[] = {
         {"alone", true, "v 0 0 0\rv 1 0 0\rv 0 1 0\rf 1 2 3\r", "3 vertices, 1 faces found.\n", 3, {{0, 1, 2, 3}}},

@@ -7,6 +7,7 @@
 #include "mesh.h"
 #include "polar.h"
 #include "raster.h"
+#include "settings.h"
 
 namespace framepeek {
 
@@ -23,9 +24,9 @@ inline bool turnedaway(const Vertex& p1, const Vertex& p2, const Vertex& p3)
 // turned away, else in `front`.
 inline void drawedges(const Face& f, const Colour& front, const Colour& back)
 {
-    const Vertex& p1 = vert[f.a - 1];
-    const Vertex& p2 = vert[f.b - 1];
-    const Vertex& p3 = vert[f.c - 1];
+    const Vertex& p1 = store.vertices[f.a - 1];
+    const Vertex& p2 = store.vertices[f.b - 1];
+    const Vertex& p3 = store.vertices[f.c - 1];
     drawpoly(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, turnedaway(p1, p2, p3) ? back : front);
 }
 

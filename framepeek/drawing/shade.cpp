@@ -75,7 +75,7 @@ bool withinreach(const Vertex& p)
 // All three corners within reach: false for NaN and infinities too.
 bool withinreach(const Face& f)
 {
-    return withinreach(vert[f.a - 1]) && withinreach(vert[f.b - 1]) && withinreach(vert[f.c - 1]);
+    return withinreach(store.vertices[f.a - 1]) && withinreach(store.vertices[f.b - 1]) && withinreach(store.vertices[f.c - 1]);
 }
 
 // The covered pixels lo ... hi of row py that the face is nearest in so
@@ -195,7 +195,7 @@ bool samepoint(const Vertex& p, const Vertex& q)
 
 bool hascorner(const Face& f, const Vertex& p)
 {
-    return samepoint(vert[f.a - 1], p) || samepoint(vert[f.b - 1], p) || samepoint(vert[f.c - 1], p);
+    return samepoint(store.vertices[f.a - 1], p) || samepoint(store.vertices[f.b - 1], p) || samepoint(store.vertices[f.c - 1], p);
 }
 
 // Whether the face that fills the pixel (n, or -1 for none) has a corner at
@@ -204,7 +204,7 @@ bool hascorner(const Face& f, const Vertex& p)
 // edge.
 bool liesalong(int n, const Vertex& u, const Vertex& v)
 {
-    return n >= 0 && hascorner(face[n], u) && hascorner(face[n], v);
+    return n >= 0 && hascorner(store.faces[n], u) && hascorner(store.faces[n], v);
 }
 
 // Narrows [tlow, thigh] to the t at which start + delta * t lies in
@@ -265,8 +265,8 @@ Tint tintof(const Colour& c)
 
 void visibleedges(int n, const Colour& front, const Colour& back, const DepthFrame& frame)
 {
-    const Face& f = face[n];
-    const Vertex p1 = vert[f.a - 1], p2 = vert[f.b - 1], p3 = vert[f.c - 1];
+    const Face& f = store.faces[n];
+    const Vertex p1 = store.vertices[f.a - 1], p2 = store.vertices[f.b - 1], p3 = store.vertices[f.c - 1];
     const Tint tint = tintof(turnedaway(p1, p2, p3) ? back : front);
     visibleedge(p1, p2, n, tint, frame);
     visibleedge(p2, p3, n, tint, frame);
@@ -293,7 +293,7 @@ int64_t edgework(const Vertex& u, const Vertex& v)
 
 int64_t faceedgework(const Face& f)
 {
-    const Vertex p1 = vert[f.a - 1], p2 = vert[f.b - 1], p3 = vert[f.c - 1];
+    const Vertex p1 = store.vertices[f.a - 1], p2 = store.vertices[f.b - 1], p3 = store.vertices[f.c - 1];
     return edgework(p1, p2) + edgework(p2, p3) + edgework(p3, p1);
 }
 
@@ -317,15 +317,15 @@ void drawoutlines(ShadeWork& work, const DepthFrame& frame, const Colour& front,
                   int64_t budget)
 {
     const std::vector<bool> shown = edges ? shownfaces(frame, work.cutat) : std::vector<bool>();
-    for (int n = 0; n < faces; ++n) {
-        const Face& f = face[n];
+    for (int n = 0; n < store.facecount; ++n) {
+        const Face& f = store.faces[n];
         const bool filled = n < work.cutat;
         if (filled && edges && shown[static_cast<size_t>(n)]) {
             work.overrun = !spendoutline(work, faceedgework(f), budget);
             if (work.overrun)
                 return;
             visibleedges(n, front, back, frame);
-        } else if ((!filled || work.beyond > 0) && cornersinstore(f) && (!filled || !withinreach(f))) {
+        } else if ((!filled || work.beyond > 0) && cornersinstore(f, store.vertexcount) && (!filled || !withinreach(f))) {
             work.overrun = !spendoutline(work, shadebounds::outlinefacecost + faceedgework(f), budget);
             if (work.overrun)
                 return;
@@ -374,26 +374,26 @@ ShadeWork drawshaded(const Colour& front, const Colour& back, bool edges, int64_
     if (edges)
         frame.owner.assign(framepixels, -1);
     const Ramp fronts = frontramp(front);
-    const StoreView store{vert, face, verts, faces};
+    const StoreView view{framepeek::store.vertices, framepeek::store.faces, framepeek::store.vertexcount, framepeek::store.facecount};
     const bool trace = verbose;
-    ShadeWork work{0, store.nfaces, 0, 0, false};
-    for (int n = 0; n < store.nfaces; ++n) {
-        const Face f = store.faces[n];
+    ShadeWork work{0, view.nfaces, 0, 0, false};
+    for (int n = 0; n < view.nfaces; ++n) {
+        const Face f = view.faces[n];
         if (trace)
             std::cout << f.a << std::endl;
-        if (!cornersinstore(f, store.npoints))
+        if (!cornersinstore(f, view.npoints))
             continue;
         if (work.spent >= shadebudget) {
             work.cutat = std::min(work.cutat, n);
             continue;
         }
-        int64_t spent = edges ? fillface<true>(store, n, fronts, frame) : fillface<false>(store, n, fronts, frame);
+        int64_t spent = edges ? fillface<true>(view, n, fronts, frame) : fillface<false>(view, n, fronts, frame);
         if (spent < 0)
             ++work.beyond;
         else
             work.spent += spent;
     }
-    if (work.cutat < store.nfaces || work.beyond > 0 || edges)
+    if (work.cutat < view.nfaces || work.beyond > 0 || edges)
         drawoutlines(work, frame, front, back, edges, shadebounds::outlinebudget(inputbytes));
     return work;
 }

@@ -2,6 +2,7 @@
 
 #include "binarystl.h"
 #include "objectfile.h"
+#include "settings.h"
 
 namespace framepeek {
 
@@ -14,19 +15,19 @@ std::string copyname(const std::string& name)
 
 Written saveobject(std::string name)
 {
-    return writeobject(copyname(name), 0);
+    return writeobject(copyname(name), store, outputoptions);
 }
 
 Written savestl(const std::string& name)
 {
-    return writebinarystl(copyname(name), stlcopyheader, CornerBase::one);
+    return writebinarystl(copyname(name), store, stlcopyheader, {}, outputoptions);
 }
 
 Written stagecopy(OutFile& out, const std::string& name, bool stl)
 {
     if (stl)
-        return stagebinarystl(out, copyname(name), stlcopyheader, CornerBase::one);
-    return stageobject(out, copyname(name), 0);
+        return stagebinarystl(out, copyname(name), store, stlcopyheader, {}, outputoptions);
+    return stageobject(out, copyname(name), store, outputoptions);
 }
 
 }  // namespace framepeek

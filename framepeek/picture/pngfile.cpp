@@ -2,6 +2,7 @@
 
 #include "fileending.h"
 #include "outfile.h"
+#include "settings.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -195,7 +196,7 @@ namespace {
 PngWritten writelayout(const std::string& path, const Layout& layout)
 {
     OutFile out;
-    if (!outopen(out, path))
+    if (!outopen(out, path, outputoptions))
         return PngWritten::nowrite;
     Encoding e{&out};
     const PngWritten written = encode(e, layout);

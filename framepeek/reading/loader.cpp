@@ -36,10 +36,6 @@ struct ParseState {
     int64_t subobject = 0;
     std::string objectname;
     std::string surfacename;
-
-    // What a face keeps of the counter: the counter itself below 2^31, its
-    // low 32 bits past that; nothing reads it back.
-    int obj() const { return static_cast<int>(subobject); }
 };
 
 const char* findspace(const char* from, const char* to)
@@ -116,19 +112,19 @@ void storevertex(ParseState& st, double x, double y, double z)
 {
     int n = ++st.nverts;
     if (turnsafterpass()) {
-        vert[n - 1] = {x, y, z};  // turned after the pass, see turnvertices
+        store.vertices[n - 1] = {x, y, z};  // turned after the pass, see turnvertices
         return;
     }
     const Vertex taken = standup(upsetting(upaxis), {x, y, z});
     Vertex r = viewpoint(taken.x, taken.y, taken.z);
-    vert[n - 1] = r;
+    store.vertices[n - 1] = r;
     tracevertex(n, {x, y, z}, r);
 }
 
 void vertexline(ParseState& st, const char* line, const char* eol)
 {
     double xyz[3];
-    if (st.nverts >= verts || !readthree(line, eol, xyz, quickatof, fieldatof))
+    if (st.nverts >= store.vertexcount || !readthree(line, eol, xyz, quickatof, fieldatof))
         return;
     storevertex(st, xyz[0], xyz[1], xyz[2]);
 }
@@ -139,13 +135,13 @@ void vertexline(ParseState& st, const char* line, const char* eol)
 void turnvertices()
 {
     if (!verbose) {
-        viewturn(vert, verts);
+        viewturn(store.vertices, store.vertexcount);
         return;
     }
-    for (int i = 0; i < verts; ++i) {
-        Vertex read = vert[i];
-        vert[i] = viewpoint(read.x, read.y, read.z);
-        tracevertex(i + 1, read, vert[i]);
+    for (int i = 0; i < store.vertexcount; ++i) {
+        Vertex read = store.vertices[i];
+        store.vertices[i] = viewpoint(read.x, read.y, read.z);
+        tracevertex(i + 1, read, store.vertices[i]);
     }
 }
 
@@ -157,15 +153,15 @@ void traceface(int n, const Face& f)
 void storeface(ParseState& st, int a, int b, int c)
 {
     int n = ++st.nfaces;
-    face[n - 1] = {st.obj(), a, b, c};
+    store.faces[n - 1] = {a, b, c};
     if (verbose)
-        traceface(n, face[n - 1]);
+        traceface(n, store.faces[n - 1]);
 }
 
 void faceline(ParseState& st, const char* line, const char* eol)
 {
     int abc[3];
-    if (st.nfaces >= faces || !readthree(line, eol, abc, quickatoi, fieldatoi))
+    if (st.nfaces >= store.facecount || !readthree(line, eol, abc, quickatoi, fieldatoi))
         return;
     storeface(st, abc[0], abc[1], abc[2]);
 }
@@ -204,15 +200,15 @@ void standardline(ParseState& st, const char* line, const char* eol)
     const char* rest;
     switch (classify(line, eol, rest)) {
     case Statement::vertex:
-        if (st.nverts < verts) {
+        if (st.nverts < store.vertexcount) {
             Vertex p = readvertex(rest, eol);
             storevertex(st, p.x, p.y, p.z);
         }
         break;
     case Statement::face: {
-        int64_t n = readfan(rest, eol, st.nverts, st.obj(), face + st.nfaces, faces - st.nfaces);
+        int64_t n = readfan(rest, eol, st.nverts, store.faces + st.nfaces, store.facecount - st.nfaces);
         for (int64_t i = 0; verbose && i < n; ++i)
-            traceface(st.nfaces + 1 + static_cast<int>(i), face[st.nfaces + i]);
+            traceface(st.nfaces + 1 + static_cast<int>(i), store.faces[st.nfaces + i]);
         st.nfaces += static_cast<int>(n);
         break;
     }
@@ -256,22 +252,22 @@ const char* storecommon(ParseState& st, const char* line, const char* end)
 {
     if constexpr (plainpaths)
         return nullptr;
-    if (*line == 'v' && st.nverts < verts) {
+    if (*line == 'v' && st.nverts < store.vertexcount) {
         double xyz[3];
         const char* eol = commonvertex(line, end, xyz);
         if (eol && verbose)
             storevertex(st, xyz[0], xyz[1], xyz[2]);  // traced, and turned while parsing
         else if (eol)
-            vert[st.nverts++] = {xyz[0], xyz[1], xyz[2]};
+            store.vertices[st.nverts++] = {xyz[0], xyz[1], xyz[2]};
         return eol;
     }
-    if (*line == 'f' && st.nfaces < faces) {
+    if (*line == 'f' && st.nfaces < store.facecount) {
         int abc[3];
         const char* eol = commonface(line, end, abc);
         if (eol && verbose)
             storeface(st, abc[0], abc[1], abc[2]);
         else if (eol)
-            face[st.nfaces++] = {st.obj(), abc[0], abc[1], abc[2]};
+            store.faces[st.nfaces++] = {abc[0], abc[1], abc[2]};
         return eol;
     }
     return nullptr;
@@ -305,12 +301,12 @@ void standvertices(Origin origin)
     Up up = upsetting(upaxis);
     if (up == Up::fromshape) {
         stagestart();
-        up = chooseup(vert, verts, face, faces, origin);
+        up = chooseup(store.vertices, store.vertexcount, store.faces, store.facecount, origin);
         stagestop("up");
         if (!quiet)
             std::cout << "Up: " << upname(up) << std::endl;
     }
-    standall(up, vert, verts);
+    standall(up, store.vertices, store.vertexcount);
 }
 
 // The box of the points as read decides the fit, so it comes between the
@@ -318,8 +314,8 @@ void standvertices(Origin origin)
 void fitvertices()
 {
     stagestart();
-    Fit f = findfit(vert, verts);
-    applyfit(f, vert, verts);
+    Fit f = findfit(store.vertices, store.vertexcount);
+    applyfit(f, store.vertices, store.vertexcount);
     stagestop("fit");
     if (!quiet)
         std::cout << fitline(f) << std::endl;
@@ -331,10 +327,10 @@ void fitvertices()
 void dropunnamed()
 {
     int kept = 0;
-    for (int i = 0; i < faces; ++i)
-        if (cornersinstore(face[i]))
-            face[kept++] = face[i];
-    faces = kept;
+    for (int i = 0; i < store.facecount; ++i)
+        if (cornersinstore(store.faces[i], store.vertexcount))
+            store.faces[kept++] = store.faces[i];
+    store.facecount = kept;
 }
 
 // The store keeps the records the pass filled, under -std only the
@@ -344,8 +340,8 @@ void dropunnamed()
 // up there.
 void endparse(const ParseState& st, Origin origin = Origin::objectfile)
 {
-    verts = st.nverts;
-    faces = st.nfaces;
+    store.vertexcount = st.nverts;
+    store.facecount = st.nfaces;
     if (wavefront)
         dropunnamed();
     stagestop("parse");
@@ -390,7 +386,7 @@ void guardinput(const Input& in)
 {
     struct stat st;
     if (in.fd >= 0 && ::fstat(in.fd, &st) == 0)
-        outfilekeep = {true, st.st_dev, st.st_ino};
+        outputoptions.keep = {true, st.st_dev, st.st_ino};
 }
 
 // How a read that ends the load ends it.
@@ -455,11 +451,11 @@ void storefacets(ParseState& st, int count)
 {
     for (int i = 0; i < count; ++i) {
         for (int k = 0; k < 3; ++k) {
-            const Vertex read = vert[st.nverts];
+            const Vertex read = store.vertices[st.nverts];
             storevertex(st, read.x, read.y, read.z);
         }
         if (verbose)
-            traceface(st.nfaces + 1, face[st.nfaces]);
+            traceface(st.nfaces + 1, store.faces[st.nfaces]);
         ++st.nfaces;
     }
 }
@@ -486,7 +482,7 @@ Load loadstl(Input& in, ModelRead& loaded)
     if (!allocstore(n.verts, n.faces))
         return Load::nomemory;
     stagestart();
-    const StlPass filled = readstl(in, {vert, face, counted.facets});
+    const StlPass filled = readstl(in, {store.vertices, store.faces, counted.facets});
     if (filled.read != Read::ok || filled.fault.why != StlFault::Why::none) {
         freestore();
         loaded.fault = filled.fault;

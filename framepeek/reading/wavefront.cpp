@@ -131,7 +131,7 @@ int cornerindex(const char* word, const char* end, int64_t nread)
     return readcorner(word, end, nread);
 }
 
-int64_t readfan(const char* rest, const char* eol, int64_t nread, int subobject, Face* out, int64_t room)
+int64_t readfan(const char* rest, const char* eol, int64_t nread, Face* out, int64_t room)
 {
     const char* p = rest;
     int corners[2];
@@ -143,7 +143,7 @@ int64_t readfan(const char* rest, const char* eol, int64_t nread, int subobject,
     int64_t n = 0;
     for (; n < room && toword(p, eol); ++n) {
         int corner = wordcorner(p, eol, nread);
-        out[n] = {subobject, corners[0], corners[1], corner};
+        out[n] = {corners[0], corners[1], corner};
         corners[1] = corner;
     }
     return n;

@@ -52,9 +52,8 @@ int cornerindex(const char* word, const char* end, int64_t nread);
 // The triangles of a face line from `rest`, what follows its "f", fanned
 // from the first corner: (c1, c2, c3), (c1, c3, c4), ...; a face of n
 // corners gives n - 2, one of fewer than three gives none. They are written
-// to `out` with `obj` = `subobject`, at most `room` of them; returns how
-// many were written.
-int64_t readfan(const char* rest, const char* eol, int64_t nread, int subobject, Face* out, int64_t room);
+// to `out`, at most `room` of them; returns how many were written.
+int64_t readfan(const char* rest, const char* eol, int64_t nread, Face* out, int64_t room);
 
 // What the counting pass finds: vertex lines, and the triangles of the face
 // lines.
