@@ -3,7 +3,7 @@
 //
 //   80 bytes   the header: stlheader below, padded with NUL bytes
 //    4 bytes   the number of faces, unsigned
-//   50 bytes   for each facet, the store's faces in their order as
+//   50 bytes   for each facet, the mesh's faces in their order as
 //              facetplan.h plans them (those of no area left out, a closed
 //              solid's turned to face outwards): its normal, then its
 //              corners a, b and c, each as three 32-bit floats x, y, z;
@@ -34,9 +34,9 @@ inline constexpr std::string_view stlheader = "binary STL from solidforge, units
 // A name ending in ".stl", in any letter case ("G.STL", "g.Stl").
 bool stlname(const std::string& name);
 
-// Writes the store's faces (0-based) to `path` as a binary STL file,
-// replaced as safely as the object file. Never throws: memory that cannot
-// be had for the buffer or the plan gives Written::nomemory.
-Written writestl(const std::string& path);
+// Writes the faces of `mesh` to `path` as a binary STL file, replaced as
+// safely as the object file. Never throws: memory that cannot be had for
+// the buffer or the plan gives Written::nomemory.
+Written writestl(const std::string& path, const Mesh& mesh, const OutFileOptions& options = {});
 
 }  // namespace solidforge
