@@ -90,7 +90,7 @@ struct OutFile {
     bool unnamed = false;  // opened with O_TMPFILE; no name until outcommit
     int kept = -1;         // place of the temporary name among those a signal removes
     OldFile old;
-    OutFileOptions options;  // as outopen was given them
+    OutFileOptions options;    // as outopen was given them
     char path[PATH_MAX] = {};  // the file to be replaced
     char temp[PATH_MAX] = {};  // the temporary name beside it, "" while there is none
 };

@@ -28,11 +28,11 @@ namespace {
 // sets and the value it gets.
 struct Flag {
     const char* text;
-    double Settings::* real;
-    int Settings::* whole;
-    bool Settings::* toggle;
+    double Settings::*real;
+    int Settings::*whole;
+    bool Settings::*toggle;
     bool value;
-    std::optional<std::string> Settings::* path = nullptr;
+    std::optional<std::string> Settings::*path = nullptr;
 };
 
 // Compared in this order; only exact, case-sensitive equality matches.
