@@ -480,7 +480,7 @@ void runcase(const Case& c, const Route& route)
 {
     SCOPED_TRACE(c.name + ", " + route.name);
     TempDir top;
-    Folder folder{top / "folder", c.writer == Writer::root ? rootuser() : ordinaryuser(), {}, {}};
+    Folder folder{top / "folder", c.writer == Writer::root ? rootuser() : ordinaryuser(), {}, {}, {}};
     ASSERT_EQ(chmod(top.path.c_str(), 0755), 0);
     ASSERT_EQ(mkdir(folder.path.c_str(), 0755), 0);
     ASSERT_EQ(chown(folder.path.c_str(), folder.writer.uid, folder.writer.gid), 0);
