@@ -2,6 +2,7 @@
 
 #include "mesh.h"
 #include "outfile.h"
+#include "writeahead.h"
 
 #include <bit>
 #include <cmath>
@@ -96,29 +97,33 @@ char* putheader(char* p, std::string_view header, int64_t count)
     return putword(p + headersize, static_cast<uint32_t>(count));
 }
 
-// Header, count and records staged in `buf`, written out whenever the next
-// record would not fit. The mesh is read through locals: its members could
-// be changed by a store through p, as far as the compiler can tell.
-bool putmesh(OutFile& out, char* buf, const Mesh& mesh, std::string_view header, FacetWays facets)
+// Header, count and records staged in one block while the other is written
+// (writeahead.h), handed over whenever the next record would not fit. The
+// mesh is read through locals: its members could be changed by a store
+// through p, as far as the compiler can tell.
+bool putmesh(OutFile& out, char* (&blocks)[2], const Mesh& mesh, std::string_view header, FacetWays facets)
 {
     const Vertex* const v = mesh.vertices;
     const Face* const all = mesh.faces;
     const int count = mesh.facecount;
     const Facet* const ways = facets.ways;
-    char* const full = buf + (blocksize - recordsize);
+    WriteAhead ahead(out);
+    int filling = 0;
+    char* buf = blocks[filling];
     char* p = putheader(buf, header, ways ? facets.written : count);
     for (int i = 0; i < count; ++i) {
         const Facet way = ways ? ways[i] : Facet::kept;
         if (way == Facet::leftout)
             continue;
-        if (p > full) {
-            if (!outwrite(out, buf, static_cast<size_t>(p - buf)))
+        if (p > buf + (blocksize - recordsize)) {
+            if (!ahead.handover(buf, static_cast<size_t>(p - buf)))
                 return false;
-            p = buf;
+            filling = 1 - filling;
+            p = buf = blocks[filling];
         }
         p = putrecord(p, v, all[i], way);
     }
-    return outwrite(out, buf, static_cast<size_t>(p - buf));
+    return ahead.finish(buf, static_cast<size_t>(p - buf));
 }
 
 }  // namespace
@@ -126,13 +131,15 @@ bool putmesh(OutFile& out, char* buf, const Mesh& mesh, std::string_view header,
 Written stagebinarystl(OutFile& out, const std::string& path, const Mesh& mesh, std::string_view header,
                        FacetWays facets, const OutFileOptions& options)
 {
-    // Asked for without exceptions, as the object file's buffer is.
-    std::unique_ptr<char[]> buf{new (std::nothrow) char[blocksize]};
-    if (!buf)
+    // Asked for without exceptions, as the object file's blocks are.
+    std::unique_ptr<char[]> first{new (std::nothrow) char[blocksize]};
+    std::unique_ptr<char[]> second{new (std::nothrow) char[blocksize]};
+    if (!first || !second)
         return Written::nomemory;
     if (!outopen(out, path, options))
         return Written::failed;
-    if (!putmesh(out, buf.get(), mesh, header, facets)) {
+    char* blocks[2] = {first.get(), second.get()};
+    if (!putmesh(out, blocks, mesh, header, facets)) {
         outabort(out);
         return Written::failed;
     }
