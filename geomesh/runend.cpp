@@ -92,11 +92,16 @@ bool reportwrite(Written w, std::string_view failed, const std::string& name)
 
 int endedrun(int (*steps)(int, char**), int argc, char** argv)
 {
+    return endedrun([steps, argc, argv] { return steps(argc, argv); });
+}
+
+int endedrun(const std::function<int()>& steps)
+{
     ignoreunlesshandled(SIGPIPE);
     ignoreunlesshandled(SIGXFSZ);
     int status;
     try {
-        status = steps(argc, argv);
+        status = steps();
     } catch (const std::bad_alloc&) {
         status = outofmemory();
     }

@@ -7,6 +7,7 @@
 
 #include "objectfile.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -54,5 +55,7 @@ bool reportwrite(Written w, std::string_view failed, const std::string& name);
 // in "Error : Cannot write NAME" with the old file intact. Nothing is put
 // back: the process ends after the run.
 int endedrun(int (*steps)(int, char**), int argc, char** argv);
+// The same for steps that carry their arguments with them.
+int endedrun(const std::function<int()>& steps);
 
 }  // namespace geomesh

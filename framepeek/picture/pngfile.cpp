@@ -2,7 +2,6 @@
 
 #include "fileending.h"
 #include "outfile.h"
-#include "settings.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -193,10 +192,10 @@ bool pngname(std::string_view path)
 namespace {
 
 // The file at `path`, in place once encode() has written all of it.
-PngWritten writelayout(const std::string& path, const Layout& layout)
+PngWritten writelayout(const std::string& path, const Layout& layout, const OutFileOptions& options)
 {
     OutFile out;
-    if (!outopen(out, path, outputoptions))
+    if (!outopen(out, path, options))
         return PngWritten::nowrite;
     Encoding e{&out};
     const PngWritten written = encode(e, layout);
@@ -222,7 +221,7 @@ void addalpha(const RgbImage& image, Rgb clear, unsigned char* out)
 
 }  // namespace
 
-PngWritten writepng(const std::string& path, const RgbImage& image)
+PngWritten writepng(const std::string& path, const RgbImage& image, const OutFileOptions& options)
 {
     const size_t pixels = static_cast<size_t>(image.width) * image.height;
     std::unique_ptr<unsigned char[]> indices(new (std::nothrow) unsigned char[pixels > 0 ? pixels : 1]);
@@ -231,11 +230,11 @@ PngWritten writepng(const std::string& path, const RgbImage& image)
     Palette palette;
     const bool fewcolours = pixels > 0 && indexcolours(image, palette, indices.get());
     if (fewcolours)
-        return writelayout(path, {image.width, image.height, indices.get(), 1, &palette, nullptr});
-    return writelayout(path, {image.width, image.height, image.pixels, 3, nullptr, nullptr});
+        return writelayout(path, {image.width, image.height, indices.get(), 1, &palette, nullptr}, options);
+    return writelayout(path, {image.width, image.height, image.pixels, 3, nullptr, nullptr}, options);
 }
 
-PngWritten writeclearpng(const std::string& path, const RgbImage& image, Rgb clear)
+PngWritten writeclearpng(const std::string& path, const RgbImage& image, Rgb clear, const OutFileOptions& options)
 {
     const size_t pixels = static_cast<size_t>(image.width) * image.height;
     std::unique_ptr<unsigned char[]> indices(new (std::nothrow) unsigned char[pixels > 0 ? pixels : 1]);
@@ -248,19 +247,19 @@ PngWritten writeclearpng(const std::string& path, const RgbImage& image, Rgb cle
             const png_color& c = palette.colours[n];
             alphas[n] = c.red == clear.r && c.green == clear.g && c.blue == clear.b ? 0 : 255;
         }
-        return writelayout(path, {image.width, image.height, indices.get(), 1, &palette, alphas});
+        return writelayout(path, {image.width, image.height, indices.get(), 1, &palette, alphas}, options);
     }
     indices.reset();
     std::unique_ptr<unsigned char[]> withalpha(new (std::nothrow) unsigned char[pixels > 0 ? pixels * 4 : 1]);
     if (!withalpha)
         return PngWritten::nomemory;
     addalpha(image, clear, withalpha.get());
-    return writergbapng(path, {image.width, image.height, withalpha.get()});
+    return writergbapng(path, {image.width, image.height, withalpha.get()}, options);
 }
 
-PngWritten writergbapng(const std::string& path, const RgbaImage& image)
+PngWritten writergbapng(const std::string& path, const RgbaImage& image, const OutFileOptions& options)
 {
-    return writelayout(path, {image.width, image.height, image.pixels, 4, nullptr, nullptr});
+    return writelayout(path, {image.width, image.height, image.pixels, 4, nullptr, nullptr}, options);
 }
 
 }  // namespace framepeek

@@ -19,6 +19,7 @@
 //   bytes, and row filters cost more bytes on line drawings, not fewer).
 #pragma once
 
+#include "outfile.h"
 #include "rgbimage.h"
 
 #include <string>
@@ -38,18 +39,21 @@ enum class PngWritten {
     nomemory,  // libpng, zlib or the palette's index could not have the memory they asked for
 };
 
-// Writes `image` as the PNG file `path`. On any failure nothing of the new
+// Writes `image` as the PNG file `path`, replaced under `options`
+// (outfile.h), as are the two below. On any failure nothing of the new
 // file is left and what stood at `path` before is untouched; nothing is
 // printed.
-PngWritten writepng(const std::string& path, const RgbImage& image);
+PngWritten writepng(const std::string& path, const RgbImage& image, const geomesh::OutFileOptions& options = {});
 
 // The same with every pixel of colour `clear` fully transparent and every
 // other opaque: at most 256 colours, the palette as above with each entry's
 // alpha (a tRNS chunk); more, red, green, blue and alpha at level 3.
-PngWritten writeclearpng(const std::string& path, const RgbImage& image, Rgb clear);
+PngWritten writeclearpng(const std::string& path, const RgbImage& image, Rgb clear,
+                         const geomesh::OutFileOptions& options = {});
 
 // A picture with its alpha (a reduction under -clear): red, green, blue and
 // alpha, no row filter, zlib level 3.
-PngWritten writergbapng(const std::string& path, const RgbaImage& image);
+PngWritten writergbapng(const std::string& path, const RgbaImage& image,
+                        const geomesh::OutFileOptions& options = {});
 
 }  // namespace framepeek
