@@ -112,7 +112,7 @@ void BM_DrawMarkers(benchmark::State& state)
     loaded();
     for (auto _ : state)
         drawmarkers();
-    state.SetItemsProcessed(state.iterations() * store.vertexcount);
+    state.SetItemsProcessed(state.iterations() * verts);
     freestore();
 }
 
@@ -121,7 +121,7 @@ void BM_DrawFaces(benchmark::State& state)
     loaded();
     for (auto _ : state)
         drawfaces();
-    state.SetItemsProcessed(state.iterations() * store.facecount);
+    state.SetItemsProcessed(state.iterations() * faces);
     freestore();
 }
 
@@ -137,7 +137,7 @@ void drawshadedview(benchmark::State& state, const std::string& path, bool edges
     const Colour& back = *findcolour("silver");
     for (auto _ : state)
         benchmark::DoNotOptimize(drawshaded(front, back, edges));
-    state.SetItemsProcessed(state.iterations() * store.facecount);
+    state.SetItemsProcessed(state.iterations() * faces);
     freestore();
 }
 
@@ -164,7 +164,7 @@ void BM_DrawFacesTerrain(benchmark::State& state)
         outbuff = new unsigned char[buflen];
     for (auto _ : state)
         drawfaces();
-    state.SetItemsProcessed(state.iterations() * store.facecount);
+    state.SetItemsProcessed(state.iterations() * faces);
     freestore();
 }
 

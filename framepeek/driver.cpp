@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -189,6 +190,13 @@ void statusline(const Settings& s)
               << " Type " << s.rendertype << std::endl;
 }
 
+// "3 vertices, 1 faces found.", written as it goes: a run short of memory
+// still ends by its own message.
+void countline(const LineCounts& counts)
+{
+    std::cout << counts.verts << " vertices, " << counts.faces << " faces found." << std::endl;
+}
+
 // The error line of a load that ends the run at once, or "" for one whose
 // run goes on to the picture.
 std::string loadending(Load loaded, const Settings& s)
@@ -304,7 +312,7 @@ Load loadsource(Source& source, const Settings& settings, Model& model)
     if (counted.ends != Load::done)
         return counted.ends;
     if (!settings.quiet)
-        std::cout << countline(counted.counts) << std::endl;
+        countline(counted.counts);
     if (settings.shade && !meshallowed(counted, source))
         return Load::toomuch;
     if (!allocmesh(model.mesh, counted.counts.verts, counted.counts.faces))
@@ -374,7 +382,8 @@ Scene compose(Model& model, const Settings& settings, bool write, const OutFileO
 
 int run(int argc, char** argv, const OutFileOptions& files)
 {
-    return endedrun([argc, argv, &files] { return steps(argc, argv, files); });
+    const auto call = [argc, argv, &files] { return steps(argc, argv, files); };
+    return endedrun(std::cref(call));
 }
 
 }  // namespace framepeek

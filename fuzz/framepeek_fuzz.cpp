@@ -115,7 +115,7 @@ void loadstlbytes(const char* text, size_t len, StlKind kind)
         std::abort();
     if (got != Load::done)
         return;
-    if (store.vertexcount != 3 * store.facecount)
+    if (verts != 3 * faces)
         std::abort();
     if (compose(true, true, static_cast<int64_t>(len)) != Scene::done)
         std::abort();
@@ -174,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!allocstore(n.verts, n.faces))
         return 0;
     parselines(text, len);
-    if (store.vertexcount > n.verts || store.facecount > n.faces || store.vertexcount < 0 || store.facecount < 0)
+    if (verts > n.verts || faces > n.faces || verts < 0 || faces < 0)
         std::abort();
 
     // A file past the shaded view's outline bound ends the run unwritten.

@@ -124,25 +124,25 @@ void checkline(const std::string& line)
     std::string field[3];
     const bool filled = split(line, field);
     if (line[0] == 'v') {
-        if (store.vertexcount != (filled ? 1 : 0) || store.facecount != 0)
-            differ("vertex line", line, std::to_string(store.vertexcount), filled ? "1" : "0");
+        if (verts != (filled ? 1 : 0) || faces != 0)
+            differ("vertex line", line, std::to_string(verts), filled ? "1" : "0");
         if (filled) {
             Vertex want = viewpoint(std::atof(cstring(field[0]).c_str()), std::atof(cstring(field[1]).c_str()),
                                     std::atof(cstring(field[2]).c_str()));
-            if (!sameturned(store.vertices[0].x, want.x) || !sameturned(store.vertices[0].y, want.y) ||
-                !sameturned(store.vertices[0].z, want.z))
-                differ("vertex line", line, hex(store.vertices[0].x) + "," + hex(store.vertices[0].y) + "," + hex(store.vertices[0].z),
+            if (!sameturned(vert[0].x, want.x) || !sameturned(vert[0].y, want.y) ||
+                !sameturned(vert[0].z, want.z))
+                differ("vertex line", line, hex(vert[0].x) + "," + hex(vert[0].y) + "," + hex(vert[0].z),
                        hex(want.x) + "," + hex(want.y) + "," + hex(want.z));
         }
     } else {
-        if (store.facecount != (filled ? 1 : 0) || store.vertexcount != 0)
-            differ("face line", line, std::to_string(store.facecount), filled ? "1" : "0");
+        if (faces != (filled ? 1 : 0) || verts != 0)
+            differ("face line", line, std::to_string(faces), filled ? "1" : "0");
         if (filled) {
             const int a = std::atoi(cstring(field[0]).c_str()), b = std::atoi(cstring(field[1]).c_str()),
                       c = std::atoi(cstring(field[2]).c_str());
-            if (store.faces[0].a != a || store.faces[0].b != b || store.faces[0].c != c)
+            if (face[0].a != a || face[0].b != b || face[0].c != c)
                 differ("face line", line,
-                       std::to_string(store.faces[0].a) + "," + std::to_string(store.faces[0].b) + "," + std::to_string(store.faces[0].c),
+                       std::to_string(face[0].a) + "," + std::to_string(face[0].b) + "," + std::to_string(face[0].c),
                        std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c));
         }
     }

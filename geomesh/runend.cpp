@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <new>
 
@@ -92,7 +93,10 @@ bool reportwrite(Written w, std::string_view failed, const std::string& name)
 
 int endedrun(int (*steps)(int, char**), int argc, char** argv)
 {
-    return endedrun([steps, argc, argv] { return steps(argc, argv); });
+    // Held by reference, so that the std::function allocates nothing: a run
+    // short of memory must still reach the steps' own ending.
+    const auto call = [steps, argc, argv] { return steps(argc, argv); };
+    return endedrun(std::cref(call));
 }
 
 int endedrun(const std::function<int()>& steps)

@@ -55,7 +55,9 @@ bool reportwrite(Written w, std::string_view failed, const std::string& name);
 // in "Error : Cannot write NAME" with the old file intact. Nothing is put
 // back: the process ends after the run.
 int endedrun(int (*steps)(int, char**), int argc, char** argv);
-// The same for steps that carry their arguments with them.
+// The same for steps that carry their arguments with them. Pass a callable
+// by std::cref: the std::function then holds a reference and allocates
+// nothing before the steps' own ending can catch running out of memory.
 int endedrun(const std::function<int()>& steps);
 
 }  // namespace geomesh

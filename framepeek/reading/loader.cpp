@@ -457,11 +457,6 @@ LineCounts countpass(const char* data, size_t len, bool wavefront)
     return {n.vertices, n.triangles};
 }
 
-std::string countline(const LineCounts& counts)
-{
-    return std::to_string(counts.verts) + " vertices, " + std::to_string(counts.faces) + " faces found.";
-}
-
 bool meshallowed(const Counted& counted, const Source& source)
 {
     const Input& in = source.in;

@@ -86,9 +86,6 @@ Counted countinput(Source& source, bool wavefront);
 // (wavefront.h). Over a run of whole lines, so the runs' counts add up.
 LineCounts countpass(const char* data, size_t len, bool wavefront);
 
-// "3 vertices, 1 faces found.", the count line, without its newline.
-std::string countline(const LineCounts& counts);
-
 // Under -shade a mesh past the bound (shadebounds.h) is never allocated.
 bool meshallowed(const Counted& counted, const Source& source);
 
