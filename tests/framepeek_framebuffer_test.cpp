@@ -46,7 +46,7 @@ TEST(FrameBuffer, TheMeshEmptiedWhenTheCompositionEnds)
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
-// Room for the frame buffer and no more: the copy writer's buffer cannot be
+// Room for the frame and no more: the copy writer's buffer cannot be
 // had. The run then ends as running out of memory does (std::bad_alloc,
 // runend.h), and the frame is released on the way out: its room can be had
 // again. The address sanitizer reserves far more address space than these
@@ -67,7 +67,7 @@ TEST(FrameBuffer, ReleasedWhenTheCopyRunsOutOfMemory)
             return 2;
         // Whatever the heap still holds free, and the room left, is taken,
         // each block kept (in a volatile, so that the calls cannot be left
-        // out) until the end; then room for the frame buffer alone.
+        // out) until the end; then room for the frame alone.
         void* volatile taken = std::malloc(16 << 10);
         while (taken)
             taken = std::malloc(16 << 10);

@@ -1,4 +1,4 @@
-// The frame buffer's pixel mapping, the colours, and the lines as their
+// The frame's pixel mapping, the colours, and the lines as their
 // stepping sets them, far ends and infinite ends included.
 #include "framepeek_stepping.h"
 #include "polar.h"

@@ -13,7 +13,7 @@
 #include <ostream>
 #include <string>
 
-// Sets the pixel of (x, y), in pixel units, of `frame` (a frame buffer's
+// Sets the pixel of (x, y), in pixel units, of `frame` (a frame's
 // bytes) to `c` when it lies in the rows and columns that drawpix writes.
 inline void setpixel(unsigned char* frame, double x, double y, const framepeek::Colour& c)
 {
