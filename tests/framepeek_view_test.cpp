@@ -101,10 +101,10 @@ struct NamedView {
 };
 
 const NamedView views[] = {
-    {"the default view", 45, 33, 0, 1500},
-    {"no turn", 0, 0, 0, 0},
-    {"all three angles", 170, -33, 271, 100},
-    {"angles at the ends of int", 2147483647, -2147483648.0, 1215752191, -1e-300},
+    {"the default view", {45, 33, 0, 1500}},
+    {"no turn", {0, 0, 0, 0}},
+    {"all three angles", {170, -33, 271, 100}},
+    {"angles at the ends of int", {2147483647, -2147483648.0, 1215752191, -1e-300}},
 };
 
 }  // namespace

@@ -298,7 +298,7 @@ void dropunnamed(Mesh& mesh)
 
 // The mesh keeps the records the pass filled, under -std only the
 // triangles it can draw.
-Parsed endparse(const ParseState& st, Read read)
+Parsed endparse(ParseState& st, Read read)
 {
     st.mesh.vertexcount = st.nverts;
     st.mesh.facecount = st.nfaces;
