@@ -345,7 +345,7 @@ Parsed parselines(const char* data, size_t len, Mesh& mesh, const Settings& sett
     return parsed;
 }
 
-// fill -> draw or shade -> shrink -> encode and write, the copy staged
+// fill -> draw or shade -> shrink -> encode -> write, the copy staged
 // before the drawing and put in place after it.
 Scene compose(Model& model, const Settings& settings, bool write, const OutFileOptions& files)
 {
@@ -371,7 +371,8 @@ Scene compose(Model& model, const Settings& settings, bool write, const OutFileO
     Scene written = Scene::done;
     if (write) {
         const std::string name = picturename(settings);
-        written = writepicture(name, shrinkpicture(frame, name, settings), options);
+        const Picture picture = shrinkpicture(frame, name, settings);
+        written = writepicture(name, encodepicture(name, picture), options);
     }
     stagestop("image");
     model.mesh = Mesh();

@@ -1,7 +1,7 @@
 // The viewer's whole run, as a pipeline of values: the settings scanned
 // from the arguments, then read -> count -> parse (loader.h) -> upright ->
 // fit -> turn (the view's stages) -> fill -> draw or shade -> shrink ->
-// encode and write (scene.h), the copy staged before the drawing and put
+// encode -> write (scene.h), the copy staged before the drawing and put
 // in place after it. Nothing is kept between runs: every stage can be
 // called again, in one process, on another input.
 //
@@ -45,7 +45,7 @@ void viewmodel(Mesh& mesh, const Settings& settings, const Parsed& parsed, Origi
 Parsed parselines(const char* data, size_t len, Mesh& mesh, const Settings& settings);
 
 // The picture of the model, and its copy: fill, draw or shade, shrink,
-// encode and write, with the copy (unless -nocopy; one that cannot be
+// encode, write, with the copy (unless -nocopy; one that cannot be
 // written is warned of and the run goes on) written under a temporary name
 // before the fill and the drawing, and put in place after them, so that a
 // drawing stopped at the shaded view's bound ends with Scene::toomuch and

@@ -33,21 +33,6 @@ std::string ppmheader(const Picture& picture)
     return "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
 }
 
-bool writeppm(const std::string& name, const Picture& picture, const OutFileOptions& options)
-{
-    const std::string header = ppmheader(picture);
-    const size_t len = static_cast<size_t>(picture.width) * picture.height * 3;
-    OutFile out;
-    if (!outopen(out, name, options))
-        return false;
-    if (!outwrite(out, header.data(), header.size()) ||
-        !outwrite(out, reinterpret_cast<const char*>(picture.pixels), len)) {
-        outabort(out);
-        return false;
-    }
-    return outcommit(out);
-}
-
 Scene pngscene(PngWritten written)
 {
     switch (written) {
@@ -63,14 +48,14 @@ Scene pngscene(PngWritten written)
     return Scene::nomemory;
 }
 
-PngWritten writepngpicture(const std::string& name, const Picture& picture, const OutFileOptions& options)
+PngWritten encodepngpicture(const Picture& picture, std::string& bytes)
 {
     if (picture.channels == 4)
-        return writergbapng(name, {picture.width, picture.height, picture.pixels}, options);
+        return encodergbapng({picture.width, picture.height, picture.pixels}, bytes);
     const RgbImage image{picture.width, picture.height, picture.pixels};
     if (picture.clear)
-        return writeclearpng(name, image, background, options);
-    return writepng(name, image, options);
+        return encodeclearpng(image, background, bytes);
+    return encodepng(image, bytes);
 }
 
 // The size -size asks for. The driver refuses any other value before the
@@ -244,13 +229,34 @@ Picture shrinkpicture(const Frame& frame, const std::string& name, const Setting
     return reducedpicture(frame, size, clear);
 }
 
-Scene writepicture(const std::string& name, const Picture& picture, const OutFileOptions& options)
+EncodedPicture encodepicture(const std::string& name, const Picture& picture)
 {
-    if (!picture.pixels)
-        return Scene::nomemory;
-    if (!pngname(name))
-        return writeppm(name, picture, options) ? Scene::done : Scene::nowrite;
-    return pngscene(writepngpicture(name, picture, options));
+    EncodedPicture encoded;
+    if (!picture.pixels) {
+        encoded.encoded = Scene::nomemory;
+    } else if (pngname(name)) {
+        encoded.encoded = pngscene(encodepngpicture(picture, encoded.head));
+    } else {
+        encoded.head = ppmheader(picture);
+        encoded.body = picture.pixels;
+        encoded.bodylen = static_cast<size_t>(picture.width) * picture.height * 3;
+    }
+    return encoded;
+}
+
+Scene writepicture(const std::string& name, const EncodedPicture& encoded, const OutFileOptions& options)
+{
+    if (encoded.encoded != Scene::done)
+        return encoded.encoded;
+    OutFile out;
+    if (!outopen(out, name, options))
+        return Scene::nowrite;
+    if (!outwrite(out, encoded.head.data(), encoded.head.size()) ||
+        !outwrite(out, reinterpret_cast<const char*>(encoded.body), encoded.bodylen)) {
+        outabort(out);
+        return Scene::nowrite;
+    }
+    return outcommit(out) ? Scene::done : Scene::nowrite;
 }
 
 }  // namespace framepeek

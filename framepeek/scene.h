@@ -17,6 +17,7 @@
 #include "raster.h"
 #include "settings.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -94,11 +95,22 @@ struct Picture {
 // transparent. The frame must outlive the picture.
 Picture shrinkpicture(const Frame& frame, const std::string& name, const Settings& settings);
 
-// The picture encoded and written as the file `name`, replaced under
-// `options` (outfile.h): a PNG file where pngname(name) holds, else a binary
-// PPM, the header "P6\n<width> <height>\n255\n" (15 bytes for the whole
-// frame) and the pixels as they stand. Scene::done once the file is in
-// place.
-Scene writepicture(const std::string& name, const Picture& picture, const OutFileOptions& options = {});
+// The picture's file as bytes: a PNG file encoded whole into `head` where
+// pngname(name) holds, else a binary PPM, the header "P6\n<width>
+// <height>\n255\n" (15 bytes for the whole frame) in `head` and the pixels
+// as they stand, where the picture holds them, in `body`. The picture must
+// outlive it. Scene::done, or why it could not be encoded.
+struct EncodedPicture {
+    Scene encoded = Scene::done;
+    std::string head;
+    const unsigned char* body = nullptr;
+    size_t bodylen = 0;
+};
+EncodedPicture encodepicture(const std::string& name, const Picture& picture);
+
+// The encoded picture written as the file `name`, replaced under `options`
+// (outfile.h). Scene::done once the file is in place; an encoding that
+// failed is its own answer, and nothing is written.
+Scene writepicture(const std::string& name, const EncodedPicture& encoded, const OutFileOptions& options = {});
 
 }  // namespace framepeek
