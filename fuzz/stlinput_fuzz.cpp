@@ -40,13 +40,13 @@ std::string stlbytes(const uint8_t* data, size_t size, bool binary)
 }
 
 void check(const StlPass& counted, const StlPass& filled, const std::vector<Vertex>& points,
-           const std::vector<Face>& store.facecount)
+           const std::vector<Face>& faces)
 {
     if (filled.read != Read::ok || filled.fault.why != StlFault::Why::none || counted.facets != filled.facets)
         std::abort();
     for (int64_t i = 0; i < filled.facets; ++i) {
-        const Face& f = store.facecount[static_cast<size_t>(i)];
-        if (f.obj != 0 || f.a != 3 * i + 1 || f.b != 3 * i + 2 || f.c != 3 * i + 3)
+        const Face& f = faces[static_cast<size_t>(i)];
+        if (f.a != 3 * i + 1 || f.b != 3 * i + 2 || f.c != 3 * i + 3)
             std::abort();
         for (int k = 0; k < 3; ++k) {
             const Vertex& v = points[static_cast<size_t>(3 * i + k)];
@@ -81,9 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;  // the load ends here, as the loader's does
     }
     std::vector<Vertex> points(static_cast<size_t>(3 * counted.facets));
-    std::vector<Face> store.facecount(static_cast<size_t>(counted.facets));
-    const StlPass filled = readstl(in, {points.data(), store.facecount.data(), counted.facets});
-    check(counted, filled, points, store.facecount);
+    std::vector<Face> faces(static_cast<size_t>(counted.facets));
+    const StlPass filled = readstl(in, {points.data(), faces.data(), counted.facets});
+    check(counted, filled, points, faces);
     freepieces(in.piped);
     return 0;
 }

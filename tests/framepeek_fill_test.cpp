@@ -221,10 +221,10 @@ TEST(FindFill, DegenerateAndExtremeBoxes)
 TEST(FindFill, OnlyDrawnCornersCount)
 {
     const Vertex points[] = {{-10, 0, 0}, {10, 0, 0}, {0, 1, 0}, {900, 900, 0}};
-    const Face store.facecount[] = {{0, 1, 2, 3}, {0, 1, 2, 9}};
-    const Fill corners = findfill({points, 4, store.facecount, 2, false});
+    const Face faces[] = {{1, 2, 3}, {1, 2, 9}};
+    const Fill corners = findfill({points, 4, faces, 2, false});
     EXPECT_EQ(corners.scale, fillhalfwidth / 10);
-    const Fill all = findfill({points, 4, store.facecount, 2, true});
+    const Fill all = findfill({points, 4, faces, 2, true});
     EXPECT_LT(all.scale, corners.scale);
 }
 

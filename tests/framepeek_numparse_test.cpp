@@ -1,5 +1,5 @@
 // The field conversions against the C library on the field's own text.
-#include "freshrun.h"
+#include "framepeek_loadcase.h"
 #include "loader.h"
 #include "mesh.h"
 #include "numparse.h"
@@ -17,8 +17,6 @@
 #include <vector>
 
 using namespace framepeek;
-
-using Numparse = FreshRun<framepeek::restart>;
 
 namespace {
 
@@ -184,6 +182,10 @@ const std::string wholefields[] = {
 
 }  // namespace
 
+// A case's settings and mesh.
+struct Numparse : LoadCase {
+};
+
 TEST_F(Numparse, RealFieldsAsAtofReadsThem)
 {
     for (const std::string& field : realfields)
@@ -303,7 +305,7 @@ TEST_F(Numparse, LinesAsTheSplitAndTheCLibraryReadThem)
         SCOPED_TRACE("line [" + line + "]");
         if (line[0] == 'v') {
             ASSERT_LT(v, store.vertexcount);
-            Vertex want = viewpoint(catof(fields[0]), catof(fields[1]), catof(fields[2]));
+            Vertex want = viewpoint(settings.view, catof(fields[0]), catof(fields[1]), catof(fields[2]));
             expectsameturned(store.vertices[v].x, want.x);
             expectsameturned(store.vertices[v].y, want.y);
             expectsameturned(store.vertices[v].z, want.z);
