@@ -301,6 +301,15 @@ Load loadmodel(const Settings& settings, Model& model)
     return loadsource(source, settings, model);
 }
 
+namespace {
+
+ParseSettings parsesettings(const Settings& settings)
+{
+    return {settings.verbose, settings.wavefront, settings.fit, upsetting(settings.upaxis), settings.view};
+}
+
+}  // namespace
+
 Load loadsource(Source& source, const Settings& settings, Model& model)
 {
     model.input = source.id;
@@ -316,7 +325,7 @@ Load loadsource(Source& source, const Settings& settings, Model& model)
         return Load::toomuch;
     if (!allocmesh(model.mesh, counted.counts.verts, counted.counts.faces))
         return Load::nomemory;
-    const Parsed parsed = parseinput(source, model.mesh, settings);
+    const Parsed parsed = parseinput(source, model.mesh, parsesettings(settings));
     closeinput(source.in);
     model.fault = parsed.fault;
     if (parsed.ends == Load::done)
@@ -339,7 +348,7 @@ void viewmodel(Mesh& mesh, const Settings& settings, const Parsed& parsed, Origi
 
 Parsed parselines(const char* data, size_t len, Mesh& mesh, const Settings& settings)
 {
-    const Parsed parsed = parsebytes(data, len, mesh, settings);
+    const Parsed parsed = parsebytes(data, len, mesh, parsesettings(settings));
     viewmodel(mesh, settings, parsed);
     return parsed;
 }

@@ -31,9 +31,9 @@ namespace {
 // after the pass (turnmodel, view.h), which gives the same points. -fit and
 // -up auto need every point read before any is turned, so they always turn
 // after the pass, and trace there.
-bool turnswhileparsing(const Settings& settings)
+bool turnswhileparsing(const ParseSettings& settings)
 {
-    return settings.verbose && !settings.fit && upsetting(settings.upaxis) != Up::fromshape;
+    return settings.verbose && !settings.fit && settings.up != Up::fromshape;
 }
 
 // Loader state of the parsing pass: the mesh filled, what the settings ask
@@ -109,9 +109,9 @@ bool readthree(const char* line, const char* eol, T out[3],
     return true;
 }
 
-ParseState parsestate(Mesh& mesh, const Settings& settings)
+ParseState parsestate(Mesh& mesh, const ParseSettings& settings)
 {
-    return {mesh, settings.verbose, settings.wavefront, turnswhileparsing(settings), upsetting(settings.upaxis), settings.view, 0, 0, 0, {}, {}};
+    return {mesh, settings.verbose, settings.wavefront, turnswhileparsing(settings), settings.up, settings.view, 0, 0, 0, {}, {}};
 }
 
 void storevertex(ParseState& st, double x, double y, double z)
@@ -400,7 +400,7 @@ void storefacets(ParseState& st, int count)
     }
 }
 
-Parsed parsestl(Source& source, Mesh& mesh, const Settings& settings)
+Parsed parsestl(Source& source, Mesh& mesh, const ParseSettings& settings)
 {
     stagestart();
     const StlPass filled = readstl(source.in, {mesh.vertices, mesh.faces, mesh.facecount});
@@ -469,7 +469,7 @@ bool meshallowed(const Counted& counted, const Source& source)
 
 // The parsing pass runs even when the count failed, over at most the lines
 // the count saw.
-Parsed parseinput(Source& source, Mesh& mesh, const Settings& settings)
+Parsed parseinput(Source& source, Mesh& mesh, const ParseSettings& settings)
 {
     if (source.opened == Read::ok && source.in.stl != StlKind::none)
         return parsestl(source, mesh, settings);
@@ -486,7 +486,7 @@ Load loadended(const Counted& counted, const Parsed& parsed)
     return counted.read == Read::ok && parsed.read == Read::ok ? Load::done : Load::unreadable;
 }
 
-Parsed parsebytes(const char* data, size_t len, Mesh& mesh, const Settings& settings)
+Parsed parsebytes(const char* data, size_t len, Mesh& mesh, const ParseSettings& settings)
 {
     stagestart();
     ParseState st = parsestate(mesh, settings);

@@ -9,7 +9,8 @@
 #include "mesh.h"
 #include "objectinput.h"
 #include "outfile.h"
-#include "settings.h"
+#include "upright.h"
+#include "view.h"
 #include "stlinput.h"
 
 #include <cstddef>
@@ -102,6 +103,15 @@ struct Parsed {
     bool turned = false;
 };
 
+// What the parse takes of the settings.
+struct ParseSettings {
+    bool verbose = false;    // -v   every vertex and face traced
+    bool wavefront = false;  // -std the ordinary Wavefront rules
+    bool fit = false;        // -fit the fit to come, after every point is read
+    Up up = Up::z;           // -up  the standing to come
+    View view;               // the turn that a traced vertex is shown in
+};
+
 // The parse stage: a second pass over the input into `mesh`, allocated for
 // the counts, with the verbose trace. Lines with fewer than three spaces
 // fill no record; the mesh's counts end as the numbers of records filled.
@@ -113,7 +123,7 @@ struct Parsed {
 // An STL input is read as the object file that lists each facet's three
 // corners as vertex lines, then the face "f 3i+1 3i+2 3i+3": the same
 // mesh and trace under either reading.
-Parsed parseinput(Source& source, Mesh& mesh, const Settings& settings);
+Parsed parseinput(Source& source, Mesh& mesh, const ParseSettings& settings);
 
 // How a load whose parse went through ends, after the view's stages: done
 // when both passes read whole; a read that ran out of memory or past a
@@ -122,6 +132,6 @@ Parsed parseinput(Source& source, Mesh& mesh, const Settings& settings);
 Load loadended(const Counted& counted, const Parsed& parsed);
 
 // The parse stage over bytes in memory, as a piped input's are parsed.
-Parsed parsebytes(const char* data, size_t len, Mesh& mesh, const Settings& settings);
+Parsed parsebytes(const char* data, size_t len, Mesh& mesh, const ParseSettings& settings);
 
 }  // namespace framepeek
