@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
-#ifndef PLAIN_PATHS
+#ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
@@ -342,7 +342,11 @@ void steppixelsplain(unsigned char* frame, double x1, double y1, Direction dir, 
         put(frame, stepcoord(x1, dir.cosine, t), stepcoord(y1, dir.sine, t), c);
 }
 
-#ifndef PLAIN_PATHS
+// Sets the steps that clipsteps kept, all in the frame, in their order, two
+// at a time with SSE2 (defined only where the target has it).
+void steppixels(unsigned char* frame, double x1, double y1, Direction dir, Steps steps, const Colour& c);
+
+#ifdef __SSE2__
 // The pixels of steps t and t + 1, their coordinates computed two at a time
 // by the same IEEE multiplications and additions as stepcoord (the start
 // added to the direction times t), truncated alike. t + 1 <= 2^53, so both
@@ -364,7 +368,6 @@ inline StepPair pairoffsets(__m128d x1, __m128d cosine, __m128d y1, __m128d sine
     return {_mm_cvtsi128_si32(offsets), _mm_cvtsi128_si32(_mm_shuffle_epi32(offsets, 1))};
 }
 
-// Sets the steps that clipsteps kept, all in the frame, in their order.
 void steppixels(unsigned char* frame, double x1, double y1, Direction dir, Steps steps, const Colour& c)
 {
     const Ink ink(frame, c);
@@ -392,19 +395,10 @@ void slanted(unsigned char* frame, double x1, double y1, double x2, double y2, d
     Steps steps{0, finalstep(length)};
     if (!clipsteps(x1, dir.cosine, leastpx, mostpx, steps) || !clipsteps(y1, dir.sine, lowestpy, mostpy, steps))
         return;
-#ifdef PLAIN_PATHS
-    steppixelsplain(frame, x1, y1, dir, steps, c);
-#else
-    steppixels(frame, x1, y1, dir, steps, c);
-#endif
-}
-
-#ifndef PLAIN_PATHS
-// The truncation towards zero of v when it fits an int, else INT_MIN, never
-// undefined: the baseline's own conversion instruction.
-inline int truncint(double v)
-{
-    return _mm_cvttsd_si32(_mm_set_sd(v));
+    if constexpr (plainpaths)
+        steppixelsplain(frame, x1, y1, dir, steps, c);
+    else
+        steppixels(frame, x1, y1, dir, steps, c);
 }
 
 // A start this far inside the written frame keeps both steps of a line
@@ -413,6 +407,16 @@ inline int truncint(double v)
 inline bool wellinside(double X, double Y)
 {
     return X > leastpx + 1.0 && X < mostpx - 1.0 && Y > lowestpy + 1.0 && Y < mostpy - 1.0;
+}
+
+inline bool shortedge(double X1, double Y1, double dx, double dy, double squares, const Ink& ink);
+
+#ifdef __SSE2__
+// The truncation towards zero of v when it fits an int, else INT_MIN, never
+// undefined: the baseline's own conversion instruction.
+inline int truncint(double v)
+{
+    return _mm_cvttsd_si32(_mm_set_sd(v));
 }
 
 // A slanted line of one to two pixel lengths (1 <= squares < 4: the square
@@ -463,15 +467,15 @@ inline bool shortedge(double X1, double Y1, double dx, double dy, double squares
             put(frame, X1, Y1, c);
         return;
     }
-#ifndef PLAIN_PATHS
-    if (squares < 4 && wellinside(X1, Y1) && shortedge(X1, Y1, dx, dy, squares, Ink(frame, c)))
-        return;
-#endif
-    double length = std::sqrt(squares);
-    if constexpr (plainpaths)
-        slanted(frame, X1, Y1, X2, Y2, length, c);
-    else if (!quickslanted(frame, X1, Y1, X2, Y2, length, c))
-        slanted(frame, X1, Y1, X2, Y2, length, c);
+    if constexpr (plainpaths) {
+        slanted(frame, X1, Y1, X2, Y2, std::sqrt(squares), c);
+    } else {
+        if (squares < 4 && wellinside(X1, Y1) && shortedge(X1, Y1, dx, dy, squares, Ink(frame, c)))
+            return;
+        const double length = std::sqrt(squares);
+        if (!quickslanted(frame, X1, Y1, X2, Y2, length, c))
+            slanted(frame, X1, Y1, X2, Y2, length, c);
+    }
 }
 
 }  // namespace
