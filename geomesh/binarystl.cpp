@@ -2,7 +2,6 @@
 
 #include "mesh.h"
 #include "outfile.h"
-#include "writeahead.h"
 
 #include <bit>
 #include <cmath>
@@ -97,33 +96,29 @@ char* putheader(char* p, std::string_view header, int64_t count)
     return putword(p + headersize, static_cast<uint32_t>(count));
 }
 
-// Header, count and records staged in one block while the other is written
-// (writeahead.h), handed over whenever the next record would not fit. The
-// mesh is read through locals: its members could be changed by a store
-// through p, as far as the compiler can tell.
-bool putmesh(OutFile& out, char* (&blocks)[2], const Mesh& mesh, std::string_view header, FacetWays facets)
+// Header, count and records staged in `buf`, written out whenever the next
+// record would not fit. The mesh is read through locals: its members could
+// be changed by a store through p, as far as the compiler can tell.
+bool putmesh(OutFile& out, char* buf, const Mesh& mesh, std::string_view header, FacetWays facets)
 {
     const Vertex* const v = mesh.vertices;
     const Face* const all = mesh.faces;
     const int count = mesh.facecount;
     const Facet* const ways = facets.ways;
-    WriteAhead ahead(out);
-    int filling = 0;
-    char* buf = blocks[filling];
+    char* const full = buf + (blocksize - recordsize);
     char* p = putheader(buf, header, ways ? facets.written : count);
     for (int i = 0; i < count; ++i) {
         const Facet way = ways ? ways[i] : Facet::kept;
         if (way == Facet::leftout)
             continue;
-        if (p > buf + (blocksize - recordsize)) {
-            if (!ahead.handover(buf, static_cast<size_t>(p - buf)))
+        if (p > full) {
+            if (!outwrite(out, buf, static_cast<size_t>(p - buf)))
                 return false;
-            filling = 1 - filling;
-            p = buf = blocks[filling];
+            p = buf;
         }
         p = putrecord(p, v, all[i], way);
     }
-    return ahead.finish(buf, static_cast<size_t>(p - buf));
+    return outwrite(out, buf, static_cast<size_t>(p - buf));
 }
 
 }  // namespace
@@ -131,15 +126,13 @@ bool putmesh(OutFile& out, char* (&blocks)[2], const Mesh& mesh, std::string_vie
 Written stagebinarystl(OutFile& out, const std::string& path, const Mesh& mesh, std::string_view header,
                        FacetWays facets, const OutFileOptions& options)
 {
-    // Asked for without exceptions, as the object file's blocks are.
-    std::unique_ptr<char[]> first{new (std::nothrow) char[blocksize]};
-    std::unique_ptr<char[]> second{new (std::nothrow) char[blocksize]};
-    if (!first || !second)
+    // Asked for without exceptions, as the object file's buffer is.
+    std::unique_ptr<char[]> buf{new (std::nothrow) char[blocksize]};
+    if (!buf)
         return Written::nomemory;
     if (!outopen(out, path, options))
         return Written::failed;
-    char* blocks[2] = {first.get(), second.get()};
-    if (!putmesh(out, blocks, mesh, header, facets)) {
+    if (!putmesh(out, buf.get(), mesh, header, facets)) {
         outabort(out);
         return Written::failed;
     }
