@@ -6,14 +6,12 @@
 #include "outfile.h"
 #include "plainpaths.h"
 #include "repeatedtext.h"
-#include "writeahead.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <utility>
 
 namespace geomesh {
 
@@ -35,34 +33,23 @@ constexpr size_t vertexlinereach = 2 + std::max(2 * numformatmax, 2 * (doubletex
 static_assert(vertexlinereach <= linemax && facelinereach <= linemax, "every line fits the room left for it");
 
 struct Staging {
-    explicit Staging(OutFile& out)
-        : ahead(out) {}
+    OutFile* out = nullptr;
     // Asked for without exceptions: running out of memory here is reported,
     // not thrown. On the heap, as the index table is: a stack that cannot
-    // grow ends the run with a fault, not a report. Two blocks: one filled
-    // while the other is written (writeahead.h).
+    // grow ends the run with a fault, not a report.
     std::unique_ptr<char[]> buf{new (std::nothrow) char[blocksize]};
-    std::unique_ptr<char[]> spare{new (std::nothrow) char[blocksize]};
     std::unique_ptr<IndexText> indices{new (std::nothrow) IndexText};
     char* p = buf.get();
     bool ok = true;
     LastDouble lastz;
     PeriodText plane;
     CornerText corners;
-    WriteAhead ahead;  // after the blocks, so that it ends before they go
 };
 
-size_t staged(const Staging& s)
-{
-    return static_cast<size_t>(s.p - s.buf.get());
-}
-
-// A full block handed over, the other one filled next.
 void drain(Staging& s)
 {
     if (s.ok)
-        s.ok = s.ahead.handover(s.buf.get(), staged(s));
-    std::swap(s.buf, s.spare);
+        s.ok = outwrite(*s.out, s.buf.get(), static_cast<size_t>(s.p - s.buf.get()));
     s.p = s.buf.get();
 }
 
@@ -95,8 +82,8 @@ char* putfreshvertex(char* p, const Vertex& v)
 template <class Put>
 void putlines(Staging& s, int count, Put put)
 {
+    char* const full = s.buf.get() + (blocksize - linemax);
     for (int i = 0; i < count && s.ok;) {
-        char* const full = s.buf.get() + (blocksize - linemax);
         char* p = s.p;
         for (; i < count && p <= full; ++i)
             p = put(p, i);
@@ -110,11 +97,12 @@ void putlines(Staging& s, int count, Put put)
 
 Written stageobject(OutFile& out, const std::string& path, const Mesh& mesh, const OutFileOptions& options)
 {
-    Staging s(out);
-    if (!s.buf || !s.spare || !s.indices)
+    Staging s;
+    if (!s.buf || !s.indices)
         return Written::nomemory;
     if (!outopen(out, path, options))
         return Written::failed;
+    s.out = &out;
     const Vertex* const vertices = mesh.vertices;
     if constexpr (!plainpaths)
         startperiod(s.plane, vertices, mesh.vertexcount);
@@ -127,7 +115,7 @@ Written stageobject(OutFile& out, const std::string& path, const Mesh& mesh, con
     CornerText& corners = s.corners;
     putlines(s, mesh.facecount,
              [=, &corners](char* p, int i) { return putfaceline(p, corners, indices, all[i], i); });
-    s.ok = s.ok && s.ahead.finish(s.buf.get(), staged(s));
+    drain(s);
     if (!s.ok) {
         outabort(out);
         return Written::failed;
