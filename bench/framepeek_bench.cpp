@@ -2,6 +2,7 @@
 // 62 layers: 5,040,000 vertices, 10,080,000 faces, an object file of about
 // 390 MB), stage by stage. The file is made once by the built solidforge.
 #include "copyfile.h"
+#include "driver.h"
 #include "loader.h"
 #include "mesh.h"
 #include "raster.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -48,22 +50,37 @@ std::string terrainfile()
     return named ? named : "/tmp/pf/terrain.obj";
 }
 
-void loaded()
+// A mesh loaded as a quiet run loads it, and a frame to draw it in.
+struct Loaded {
+    Settings settings;
+    Model model;
+    Frame frame = newframe();
+};
+
+Settings quietly(const std::string& path, int rendertype = 1)
 {
-    quiet = true;
-    rendertype = 2;
-    loadobject(gearfile());
-    if (!outbuff)
-        outbuff = new unsigned char[buflen];
+    Settings settings;
+    settings.filename = path;
+    settings.quiet = true;
+    settings.rendertype = rendertype;
+    return settings;
+}
+
+// Heap-held: the benchmarks keep it for as long as they run.
+std::unique_ptr<Loaded> loaded(const std::string& path, int rendertype = 1)
+{
+    auto l = std::make_unique<Loaded>();
+    l->settings = quietly(path, rendertype);
+    loadmodel(l->settings, l->model);
+    return l;
 }
 
 void BM_Load(benchmark::State& state)
 {
-    quiet = true;
-    gearfile();
+    const Settings settings = quietly(gearfile());
     for (auto _ : state) {
-        loadobject(gearfile());
-        freestore();
+        Model model;
+        loadmodel(settings, model);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(gearfile())));
 }
@@ -101,7 +118,7 @@ void BM_Turn(benchmark::State& state)
         state.PauseTiming();
         std::copy(read.begin(), read.end(), points.begin());
         state.ResumeTiming();
-        viewturn(points.data(), static_cast<int>(points.size()));
+        viewturn(View(), points.data(), static_cast<int>(points.size()));
         benchmark::DoNotOptimize(points.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(read.size()));
@@ -109,36 +126,30 @@ void BM_Turn(benchmark::State& state)
 
 void BM_DrawMarkers(benchmark::State& state)
 {
-    loaded();
+    const auto l = loaded(gearfile(), 2);
     for (auto _ : state)
-        drawmarkers();
-    state.SetItemsProcessed(state.iterations() * verts);
-    freestore();
+        drawmarkers(l->frame, l->model.mesh);
+    state.SetItemsProcessed(state.iterations() * l->model.mesh.vertexcount);
 }
 
 void BM_DrawFaces(benchmark::State& state)
 {
-    loaded();
+    const auto l = loaded(gearfile(), 2);
     for (auto _ : state)
-        drawfaces();
-    state.SetItemsProcessed(state.iterations() * faces);
-    freestore();
+        drawfaces(l->frame, l->model.mesh, 2);
+    state.SetItemsProcessed(state.iterations() * l->model.mesh.facecount);
 }
 
 // The shaded view of the same gear and of the terrain, beside the outline
 // of each: -shade's fill, and with -wire its visible edges.
 void drawshadedview(benchmark::State& state, const std::string& path, bool edges)
 {
-    quiet = true;
-    loadobject(path);
-    if (!outbuff)
-        outbuff = new unsigned char[buflen];
+    const auto l = loaded(path);
     const Colour& front = *findcolour(edges ? "slate" : "silver");
     const Colour& back = *findcolour("silver");
     for (auto _ : state)
-        benchmark::DoNotOptimize(drawshaded(front, back, edges));
-    state.SetItemsProcessed(state.iterations() * faces);
-    freestore();
+        benchmark::DoNotOptimize(drawshaded(l->frame, l->model.mesh, front, back, edges));
+    state.SetItemsProcessed(state.iterations() * l->model.mesh.facecount);
 }
 
 void BM_DrawShaded(benchmark::State& state)
@@ -157,15 +168,10 @@ void BM_DrawFacesTerrain(benchmark::State& state)
         state.SkipWithError("no terrain mesh: run bench/terrain and set TERRAIN_OBJ");
         return;
     }
-    quiet = true;
-    rendertype = 2;
-    loadobject(terrainfile());
-    if (!outbuff)
-        outbuff = new unsigned char[buflen];
+    const auto l = loaded(terrainfile(), 2);
     for (auto _ : state)
-        drawfaces();
-    state.SetItemsProcessed(state.iterations() * faces);
-    freestore();
+        drawfaces(l->frame, l->model.mesh, 2);
+    state.SetItemsProcessed(state.iterations() * l->model.mesh.facecount);
 }
 
 void BM_DrawShadedTerrain(benchmark::State& state)
@@ -183,11 +189,10 @@ void BM_DrawShadedTerrain(benchmark::State& state)
 // units out, does; stepping the far one whole would take days.
 void drawtriangle(benchmark::State& state, double reach)
 {
-    if (!outbuff)
-        outbuff = new unsigned char[buflen];
+    Frame frame = newframe();
     const double r = reach;
     for (auto _ : state)
-        drawpoly(-r, -0.6 * r, r, r, 0.3 * r, -r, "red");
+        drawpoly(frame, -r, -0.6 * r, r, r, 0.3 * r, -r, "red");
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -205,18 +210,15 @@ void BM_FrameTriangle(benchmark::State& state)
 // is written from inside the folder.
 void writecopy(benchmark::State& state, const std::string& path, const std::string& name)
 {
-    quiet = true;
-    rendertype = 2;
-    loadobject(path);
-    if (!outbuff)
-        outbuff = new unsigned char[buflen];
+    const auto l = loaded(path, 2);
+    OutFileOptions options;
+    options.keep = l->model.input;
     const auto home = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     for (auto _ : state)
-        saveobject(name);
+        saveobject(name, l->model.mesh, options);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size("copy" + name)));
     std::filesystem::current_path(home);
-    freestore();
 }
 
 void BM_WriteCopy(benchmark::State& state)

@@ -20,37 +20,36 @@ using namespace solidforge;
 
 namespace {
 
-void referencegear()
+Settings referencegear()
 {
-    w = 200;
-    d = 200;
-    h = 50;
-    teeth = 20000;
-    facv = 62;
-    shaft = 20;
+    Settings s;
+    s.w = 200;
+    s.d = 200;
+    s.h = 50;
+    s.teeth = 20000;
+    s.facv = 62;
+    s.shaft = 20;
+    return s;
 }
 
 void BM_BuildGear(benchmark::State& state)
 {
-    referencegear();
+    const Settings s = referencegear();
     for (auto _ : state) {
-        mkgear();
-        benchmark::DoNotOptimize(vert);
-        freestore();
+        Built built = mkgear(s);
+        benchmark::DoNotOptimize(built.mesh.vertices);
     }
     state.counters["faces/s"] = benchmark::Counter(10080000.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_WriteGear(benchmark::State& state)
 {
-    referencegear();
-    mkgear();
+    const Built built = mkgear(referencegear());
     const std::string path = std::filesystem::temp_directory_path() / ("gearbench." + std::to_string(getpid()) + ".obj");
     for (auto _ : state)
-        writeobject(path, 1);
+        writeobject(path, built.mesh);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
     std::remove(path.c_str());
-    freestore();
 }
 
 }  // namespace
@@ -67,30 +66,28 @@ namespace {
 // a PLAIN_PATHS build each times its plain twin.
 void BM_FormatCoordinates(benchmark::State& state)
 {
-    referencegear();
-    mkgear();
+    const Built built = mkgear(referencegear());
+    const Mesh& mesh = built.mesh;
     char buf[64];
     for (auto _ : state) {
-        for (int i = 0; i < verts; ++i)
-            benchmark::DoNotOptimize(putdouble3(buf, vert[i].x, vert[i].y, vert[i].z));
+        for (int i = 0; i < mesh.vertexcount; ++i)
+            benchmark::DoNotOptimize(putdouble3(buf, mesh.vertices[i].x, mesh.vertices[i].y, mesh.vertices[i].z));
     }
-    state.SetItemsProcessed(state.iterations() * verts * 3);
-    freestore();
+    state.SetItemsProcessed(state.iterations() * mesh.vertexcount * 3);
 }
 
 void BM_FormatIndices(benchmark::State& state)
 {
-    referencegear();
-    mkgear();
+    const Built built = mkgear(referencegear());
+    const Mesh& mesh = built.mesh;
     char buf[64];
     std::unique_ptr<IndexText> indices(new IndexText);
     CornerText corners;
     for (auto _ : state) {
-        for (int i = 0; i < faces; ++i)
-            benchmark::DoNotOptimize(putfaceline(buf, corners, indices->slots, face[i], 1, i));
+        for (int i = 0; i < mesh.facecount; ++i)
+            benchmark::DoNotOptimize(putfaceline(buf, corners, indices->slots, mesh.faces[i], i));
     }
-    state.SetItemsProcessed(state.iterations() * faces * 3);
-    freestore();
+    state.SetItemsProcessed(state.iterations() * mesh.facecount * 3);
 }
 
 }  // namespace

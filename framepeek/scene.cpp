@@ -1,16 +1,12 @@
 #include "scene.h"
 
-#include "markers.h"
-
-#include "copyfile.h"
 #include "faceedges.h"
 #include "fill.h"
+#include "markers.h"
 #include "mesh.h"
 #include "outfile.h"
 #include "pngfile.h"
 #include "raster.h"
-#include "runend.h"
-#include "settings.h"
 #include "shade.h"
 #include "shrink.h"
 #include "stagetimes.h"
@@ -32,24 +28,9 @@ using namespace geomesh;
 namespace {
 
 // Magic, width and height, largest sample value.
-std::string ppmheader(const RgbImage& image)
+std::string ppmheader(const Picture& picture)
 {
-    return "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
-}
-
-bool writeppm(const std::string& name, const RgbImage& image)
-{
-    const std::string header = ppmheader(image);
-    const size_t len = static_cast<size_t>(image.width) * image.height * 3;
-    OutFile out;
-    if (!outopen(out, name))
-        return false;
-    if (!outwrite(out, header.data(), header.size()) ||
-        !outwrite(out, reinterpret_cast<const char*>(image.pixels), len)) {
-        outabort(out);
-        return false;
-    }
-    return outcommit(out);
+    return "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
 }
 
 Scene pngscene(PngWritten written)
@@ -67,50 +48,41 @@ Scene pngscene(PngWritten written)
     return Scene::nomemory;
 }
 
-Scene writepicture(const std::string& name, const RgbImage& image)
+PngWritten encodepngpicture(const Picture& picture, std::string& bytes)
 {
-    if (!pngname(name))
-        return writeppm(name, image) ? Scene::done : Scene::nowrite;
-    return pngscene(writepng(name, image));
-}
-
-// -clear in a PNG: the frame, or its reduction to `size`, with the
-// background's pixels transparent.
-Scene writeclearpicture(const std::string& name, ImageSize size)
-{
-    if (size == ImageSize{framewidth, frameheight})
-        return pngscene(writeclearpng(name, {framewidth, frameheight, outbuff}, background));
-    const size_t len = static_cast<size_t>(size.width) * size.height * 4;
-    std::unique_ptr<unsigned char[]> reduced(new (std::nothrow) unsigned char[len]);
-    if (!reduced)
-        return Scene::nomemory;
-    shrinkclear(outbuff, background, size, reduced.get());
-    return pngscene(writergbapng(name, {size.width, size.height, reduced.get()}));
+    if (picture.channels == 4)
+        return encodergbapng({picture.width, picture.height, picture.pixels}, bytes);
+    const RgbImage image{picture.width, picture.height, picture.pixels};
+    if (picture.clear)
+        return encodeclearpng(image, background, bytes);
+    return encodepng(image, bytes);
 }
 
 // The size -size asks for. The driver refuses any other value before the
 // run starts; one that reaches here all the same keeps the frame.
-ImageSize chosensize()
+ImageSize chosensize(const Settings& settings)
 {
-    const int n = picturesize ? readsize(*picturesize) : -1;
+    const int n = settings.picturesize ? readsize(*settings.picturesize) : -1;
     return n >= smallestsize ? shrunksize(n) : ImageSize{framewidth, frameheight};
 }
 
-// The frame buffer of one composition: allocated with it, and released
-// when it ends, whichever way that is. outbuff is null when the memory
-// could not be had.
-struct FrameBuffer {
-    FrameBuffer() { outbuff = new (std::nothrow) unsigned char[buflen]; }
-    ~FrameBuffer()
-    {
-        delete[] outbuff;
-        outbuff = nullptr;
-    }
-    FrameBuffer(const FrameBuffer&) = delete;
-    FrameBuffer& operator=(const FrameBuffer&) = delete;
-};
+// The reduction to `size`, with an alpha under -clear in a PNG.
+Picture reducedpicture(const Frame& frame, ImageSize size, bool clear)
+{
+    Picture picture{size.width, size.height, clear ? 4 : 3, false, nullptr, nullptr};
+    const size_t len = static_cast<size_t>(size.width) * size.height * picture.channels;
+    picture.reduced.reset(new (std::nothrow) unsigned char[len]);
+    if (!picture.reduced)
+        return picture;
+    if (clear)
+        shrinkclear(frame.bytes(), background, size, picture.reduced.get());
+    else
+        shrinkframe(frame.bytes(), size, picture.reduced.get());
+    picture.pixels = picture.reduced.get();
+    return picture;
+}
 
-std::string_view frontcolour()
+std::string_view frontcolour(int rendertype)
 {
     switch (rendertype) {
     case 2:
@@ -123,27 +95,16 @@ std::string_view frontcolour()
 }
 
 // The wire outline marks every vertex; the shaded view marks none.
-bool drawsmarkers()
+bool drawsmarkers(const Settings& settings)
 {
-    return rendertype == 2 && !shade;
-}
-
-// The store's points, as the view left them, made to fill the frame; the
-// fill line unless quiet.
-Fill fillpicture()
-{
-    const Fill fill = findfill({vert, verts, face, faces, drawsmarkers()});
-    applyfill(fill, vert, verts);
-    if (!quiet)
-        std::cout << fillline(fill) << std::endl;
-    return fill;
+    return settings.rendertype == 2 && !settings.shade;
 }
 
 }  // namespace
 
-std::string picturename()
+std::string picturename(const Settings& settings)
 {
-    return picturepath ? *picturepath : imagename(filename);
+    return settings.picturepath ? *settings.picturepath : imagename(settings.filename);
 }
 
 std::string imagename(const std::string& name)
@@ -153,16 +114,30 @@ std::string imagename(const std::string& name)
     return name.substr(0, name.size() - 4) + ".ppm";
 }
 
+std::optional<Fill> fillpicture(Mesh& mesh, const Settings& settings)
+{
+    if (!settings.fillview)
+        return std::nullopt;
+    stagestart();
+    const Fill fill = findfill({mesh.vertices, mesh.vertexcount, mesh.faces, mesh.facecount, drawsmarkers(settings)});
+    applyfill(fill, mesh.vertices, mesh.vertexcount);
+    if (!settings.quiet)
+        std::cout << fillline(fill) << std::endl;
+    stagestop("fill");
+    return fill;
+}
+
 // One cream pixel, then the painted part copied after itself, twice as
 // much each time: the same bytes as a loop over the pixels, in some twenty
 // copies (a loop that the fuzzer would trace at every pixel).
-void paintbackground()
+void paintbackground(Frame& frame)
 {
     const unsigned char cream[3] = {background.r, background.g, background.b};
     constexpr size_t len = buflen;
-    std::memcpy(outbuff, cream, sizeof cream);
+    unsigned char* pixels = frame.bytes();
+    std::memcpy(pixels, cream, sizeof cream);
     for (size_t painted = sizeof cream; painted < len; painted *= 2)
-        std::memcpy(outbuff + painted, outbuff, std::min(painted, len - painted));
+        std::memcpy(pixels + painted, pixels, std::min(painted, len - painted));
 }
 
 namespace {
@@ -172,146 +147,116 @@ namespace {
 // offset the line of constant x is drawn first. Each corner, as the view
 // shows it, goes through `place` before it is drawn.
 template <typename Place>
-void drawgridthrough(Place place)
+void drawgridthrough(Frame& frame, const View& view, Place place)
 {
     for (int k = 0; k <= 20; ++k) {
         double t = 10 * k - 100;
-        Vertex a = place(viewpoint(t, -100, 0));
-        Vertex b = place(viewpoint(t, 100, 0));
-        Vertex c = place(viewpoint(-100, t, 0));
-        Vertex d = place(viewpoint(100, t, 0));
+        Vertex a = place(viewpoint(view, t, -100, 0));
+        Vertex b = place(viewpoint(view, t, 100, 0));
+        Vertex c = place(viewpoint(view, -100, t, 0));
+        Vertex d = place(viewpoint(view, 100, t, 0));
         std::string_view colour = (k == 5 || k == 10 || k == 15) ? "grey" : "silver";
-        drawline(a.x, a.y, b.x, b.y, colour);
-        drawline(c.x, c.y, d.x, d.y, colour);
+        drawline(frame, a.x, a.y, b.x, b.y, colour);
+        drawline(frame, c.x, c.y, d.x, d.y, colour);
     }
 }
 
 }  // namespace
 
-void drawgrid()
+void drawgrid(Frame& frame, const View& view)
 {
-    drawgridthrough([](const Vertex& p) { return p; });
+    drawgridthrough(frame, view, [](const Vertex& p) { return p; });
 }
 
-void drawgrid(const Fill& fill)
+void drawgrid(Frame& frame, const View& view, const Fill& fill)
 {
-    drawgridthrough([&fill](const Vertex& p) { return filled(fill, p); });
+    drawgridthrough(frame, view, [&fill](const Vertex& p) { return filled(fill, p); });
 }
 
-void drawmarkers()
+void drawbackdrop(Frame& frame, const Mesh& mesh, const Settings& settings, const std::optional<Fill>& fill)
 {
-    drawvertexmarkers(vert, verts, *findcolour("blue"));
+    stagestart();
+    paintbackground(frame);
+    if (!settings.transparent && fill)
+        drawgrid(frame, settings.view, *fill);
+    else if (!settings.transparent)
+        drawgrid(frame, settings.view);
+    if (drawsmarkers(settings))
+        drawmarkers(frame, mesh);
+    stagestop("grid+markers");
+}
+
+void drawmarkers(Frame& frame, const Mesh& mesh)
+{
+    drawvertexmarkers(frame, mesh.vertices, mesh.vertexcount, *findcolour("blue"));
 }
 
 // In file order, so later faces cover earlier ones. A face naming a vertex
 // that was never filled is left out; the trace still shows it.
-void drawfaces()
+void drawfaces(Frame& frame, const Mesh& mesh, int rendertype, bool trace)
 {
-    const Colour& front = *findcolour(frontcolour());
+    const Colour& front = *findcolour(frontcolour(rendertype));
     const Colour& back = *findcolour("silver");
-    for (int n = 0; n < faces; ++n) {
-        const Face& f = face[n];
-        if (verbose)
+    for (int n = 0; n < mesh.facecount; ++n) {
+        const Face& f = mesh.faces[n];
+        if (trace)
             std::cout << f.a << std::endl;
-        if (cornersinstore(f))
-            drawedges(f, front, back);
+        if (cornersinstore(f, mesh.vertexcount))
+            drawedges(frame, mesh.vertices, f, front, back);
     }
 }
 
-bool drawmodel(int64_t inputbytes)
+bool drawmodel(Frame& frame, const Mesh& mesh, const Settings& settings, int64_t inputbytes)
 {
-    if (!shade) {
-        drawfaces();
-        return true;
-    }
-    return !drawshaded(*findcolour(frontcolour()), *findcolour("silver"), rendertype == 2, inputbytes).overrun;
-}
-
-Scene writeimage(const std::string& name)
-{
-    const ImageSize size = chosensize();
-    if (transparent && pngname(name))
-        return writeclearpicture(name, size);
-    if (size == ImageSize{framewidth, frameheight})
-        return writepicture(name, {framewidth, frameheight, outbuff});
-    const size_t len = static_cast<size_t>(size.width) * size.height * 3;
-    std::unique_ptr<unsigned char[]> reduced(new (std::nothrow) unsigned char[len]);
-    if (!reduced)
-        return Scene::nomemory;
-    shrinkframe(outbuff, size, reduced.get());
-    return writepicture(name, {size.width, size.height, reduced.get()});
-}
-
-namespace {
-
-// The copy under its temporary name while the picture is drawn: put in
-// place once the drawing is done, dropped on any other way out.
-struct StagedCopy {
-    OutFile out;
-    bool open = false;
-    StagedCopy() = default;
-    StagedCopy(const StagedCopy&) = delete;
-    StagedCopy& operator=(const StagedCopy&) = delete;
-    ~StagedCopy()
-    {
-        if (open)
-            outabort(out);
-    }
-};
-
-Written commitcopy(StagedCopy& copy)
-{
-    if (!copy.open)
-        return Written::whole;
-    copy.open = false;
-    return outcommit(copy.out) ? Written::whole : Written::failed;
-}
-
-}  // namespace
-
-Scene compose(bool write, bool stlcopy, int64_t inputbytes)
-{
-    const FrameBuffer frame;
-    if (!outbuff)
-        return Scene::nomemory;
     stagestart();
-    StagedCopy copy;
-    const Written staged = !write || nocopy ? Written::whole : stagecopy(copy.out, filename, stlcopy);
-    copy.open = write && !nocopy && staged == Written::whole;
-    stagestop("copy");
-    reportwrite(staged, "Warning : Cannot write ", copyname(filename));
-    std::optional<Fill> fill;
-    if (fillview) {
-        stagestart();
-        fill = fillpicture();
-        stagestop("fill");
-    }
-    stagestart();
-    paintbackground();
-    if (!transparent && fill)
-        drawgrid(*fill);
-    else if (!transparent)
-        drawgrid();
-    if (drawsmarkers())
-        drawmarkers();
-    stagestop("grid+markers");
-    stagestart();
-    const bool drawn = drawmodel(inputbytes);
+    bool drawn = true;
+    if (!settings.shade)
+        drawfaces(frame, mesh, settings.rendertype, settings.verbose);
+    else
+        drawn = !drawshaded(frame, mesh, *findcolour(frontcolour(settings.rendertype)), *findcolour("silver"),
+                            settings.rendertype == 2, inputbytes, settings.verbose)
+                     .overrun;
     stagestop("faces");
-    if (!drawn) {
-        freestore();
-        return Scene::toomuch;
+    return drawn;
+}
+
+Picture shrinkpicture(const Frame& frame, const std::string& name, const Settings& settings)
+{
+    const ImageSize size = chosensize(settings);
+    const bool clear = settings.transparent && pngname(name);
+    if (size == ImageSize{framewidth, frameheight})
+        return {framewidth, frameheight, 3, clear, frame.bytes(), nullptr};
+    return reducedpicture(frame, size, clear);
+}
+
+EncodedPicture encodepicture(const std::string& name, const Picture& picture)
+{
+    EncodedPicture encoded;
+    if (!picture.pixels) {
+        encoded.encoded = Scene::nomemory;
+    } else if (pngname(name)) {
+        encoded.encoded = pngscene(encodepngpicture(picture, encoded.head));
+    } else {
+        encoded.head = ppmheader(picture);
+        encoded.body = picture.pixels;
+        encoded.bodylen = static_cast<size_t>(picture.width) * picture.height * 3;
     }
-    reportwrite(commitcopy(copy), "Warning : Cannot write ", copyname(filename));
-    stagestart();
-    const Scene written = write ? writeimage(picturename()) : Scene::done;
-    stagestop("image");
-    freestore();
-    if (written == Scene::nomemory)
-        return written;
-    if (verbose)
-        std::cout << "Done!" << std::endl;
-    return written;
+    return encoded;
+}
+
+Scene writepicture(const std::string& name, const EncodedPicture& encoded, const OutFileOptions& options)
+{
+    if (encoded.encoded != Scene::done)
+        return encoded.encoded;
+    OutFile out;
+    if (!outopen(out, name, options))
+        return Scene::nowrite;
+    if (!outwrite(out, encoded.head.data(), encoded.head.size()) ||
+        !outwrite(out, reinterpret_cast<const char*>(encoded.body), encoded.bodylen)) {
+        outabort(out);
+        return Scene::nowrite;
+    }
+    return outcommit(out) ? Scene::done : Scene::nowrite;
 }
 
 }  // namespace framepeek

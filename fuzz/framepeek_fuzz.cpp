@@ -25,12 +25,14 @@
 // the file's bytes decide.
 //
 // The file goes through the counting pass of the reading in force
-// (countpass), the allocation and the parsing pass, or, when its bytes are
-// an STL file (tellstl), through the STL load as a piped input's bytes
-// are (loadstl); then through the program's own composition (compose):
-// frame buffer, copy (unless -nocopy; an STL input's a binary STL),
-// drawing and image, the files formatted and encoded without touching the
-// disk. Seeds of both STL kinds are in the corpus.
+// (countpass), the allocation and the parsing pass with the view's stages
+// (parselines), or, when its bytes are an STL file (tellstl), through the
+// load from the count on as a piped input's bytes are (loadsource); then
+// through the program's own composition (compose): frame, copy (unless
+// -nocopy; an STL input's a binary STL), drawing and image, the files
+// formatted and encoded without touching the disk (OutFileOptions::dryrun).
+// Seeds of both STL kinds are in the corpus.
+#include "driver.h"
 #include "loader.h"
 #include "mesh.h"
 #include "outfile.h"
@@ -101,24 +103,57 @@ std::optional<std::string> upfrom(uint8_t code, bool thumbnail)
     return std::nullopt;
 }
 
-// The bytes as an input that is not a regular file holds them.
-void loadstlbytes(const char* text, size_t len, StlKind kind)
+// Every file formatted and encoded, none written.
+OutFileOptions dryrun()
 {
-    Input in;
-    in.stl = kind;
-    if (!keepbytes(in.piped, text, len))
+    OutFileOptions options;
+    options.dryrun = true;
+    return options;
+}
+
+// The bytes as an input that is not a regular file holds them.
+void loadstlbytes(const char* text, size_t len, StlKind kind, const Settings& settings)
+{
+    Source source;
+    source.in.stl = kind;
+    if (!keepbytes(source.in.piped, text, len))
         return;
-    ModelRead read;
-    const Load got = loadstl(in, read);
-    freepieces(in.piped);
-    if (got == Load::brokenstl && read.fault.why == StlFault::Why::none)
+    Model model;
+    const Load got = loadsource(source, settings, model);
+    if (got == Load::brokenstl && model.fault.why == StlFault::Why::none)
         std::abort();
     if (got != Load::done)
         return;
-    if (verts != 3 * faces)
+    if (model.mesh.vertexcount != 3 * model.mesh.facecount || !model.stl)
         std::abort();
-    if (compose(true, true, static_cast<int64_t>(len)) != Scene::done)
+    if (compose(model, settings, true, dryrun()) != Scene::done)
         std::abort();
+}
+
+// The settings the first bytes choose (above).
+Settings settingsfrom(const uint8_t* data)
+{
+    Settings s;
+    s.filename = "fuzz.obj";
+    s.view = {anglefrom(data), anglefrom(data + 2), anglefrom(data + 4), perspectivefrom(data[6])};
+    s.rendertype = data[7] % 4 == 0 ? 1 : data[7] % 4;
+    s.verbose = data[7] & 4;
+    const bool thumbnail = data[7] & 0x20;
+    s.wavefront = (data[7] & 0x08) || thumbnail;
+    s.fit = (data[7] & 0x10) || thumbnail;
+    s.nocopy = thumbnail;
+    const bool png = (data[7] & 0xc0) == 0xc0;
+    s.picturepath = png ? "fuzz.png" : "fuzz.ppm";
+    if (png && thumbnail)
+        s.picturesize = "256";
+    else if (png && (data[8] & 0x60) == 0x60)
+        s.picturesize = "100";
+    s.upaxis = upfrom(data[8], thumbnail);
+    s.shade = (data[8] & 2) || thumbnail;
+    s.fillview = (data[8] & 0x10) || thumbnail;
+    s.transparent = (data[8] & 0x20) || thumbnail;
+    s.quiet = true;
+    return s;
 }
 
 }  // namespace
@@ -128,7 +163,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static Discard discard;
     std::cout.rdbuf(&discard);
     std::cerr.rdbuf(&discard);
-    outfiledryrun = true;
     return 0;
 }
 
@@ -136,30 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < headersize || size - headersize > maxfile)
         return 0;
-    filename = "fuzz.obj";
-    rotz = anglefrom(data);
-    rotx = anglefrom(data + 2);
-    roty = anglefrom(data + 4);
-    perspective = perspectivefrom(data[6]);
-    rendertype = data[7] % 4 == 0 ? 1 : data[7] % 4;
-    verbose = data[7] & 4;
-    const bool thumbnail = data[7] & 0x20;
-    wavefront = (data[7] & 0x08) || thumbnail;
-    fit = (data[7] & 0x10) || thumbnail;
-    nocopy = thumbnail;
-    const bool png = (data[7] & 0xc0) == 0xc0;
-    picturepath = png ? "fuzz.png" : "fuzz.ppm";
-    picturesize.reset();
-    if (png && thumbnail)
-        picturesize = "256";
-    else if (png && (data[8] & 0x60) == 0x60)
-        picturesize = "100";
-    upaxis = upfrom(data[8], thumbnail);
-    shade = (data[8] & 2) || thumbnail;
-    fillview = (data[8] & 0x10) || thumbnail;
-    transparent = (data[8] & 0x20) || thumbnail;
-    quiet = true;
-    freestore();
+    const Settings settings = settingsfrom(data);
 
     // The file's bytes as the fuzzer hands them: an allocation of exactly
     // their size, so that any read past the end is caught.
@@ -167,18 +178,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t len = size - headersize;
     const Told told = tellstl(text, len, len, true);
     if (told == Told::binary || told == Told::text) {
-        loadstlbytes(text, len, told == Told::binary ? StlKind::binary : StlKind::text);
+        loadstlbytes(text, len, told == Told::binary ? StlKind::binary : StlKind::text, settings);
         return 0;
     }
-    LineCounts n = countpass(text, len);
-    if (!allocstore(n.verts, n.faces))
+    LineCounts n = countpass(text, len, settings.wavefront);
+    Model model;
+    if (!allocmesh(model.mesh, n.verts, n.faces))
         return 0;
-    parselines(text, len);
-    if (verts > n.verts || faces > n.faces || verts < 0 || faces < 0)
+    parselines(text, len, model.mesh, settings);
+    const Mesh& mesh = model.mesh;
+    if (mesh.vertexcount > n.verts || mesh.facecount > n.faces || mesh.vertexcount < 0 || mesh.facecount < 0)
         std::abort();
 
     // A file past the shaded view's outline bound ends the run unwritten.
-    const Scene composed = compose(true, false, static_cast<int64_t>(len));
+    model.inputbytes = static_cast<int64_t>(len);
+    const Scene composed = compose(model, settings, true, dryrun());
     if (composed != Scene::done && composed != Scene::toomuch)
         std::abort();
     return 0;

@@ -9,6 +9,7 @@
 // of an "f" line, against a line split at its first three spaces with each
 // field converted by the C library. After the turn a NaN need only be a NaN:
 // its sign comes from whichever operand the compiler puts first.
+#include "driver.h"
 #include "loader.h"
 #include "mesh.h"
 #include "numparse.h"
@@ -118,35 +119,36 @@ bool split(const std::string& line, std::string field[3])
 void checkline(const std::string& line)
 {
     auto bytes = exact(line);
-    if (!allocstore(1, 1))
+    Mesh mesh;
+    if (!allocmesh(mesh, 1, 1))
         std::abort();
-    parselines(bytes.get(), line.size());
+    const Settings settings;
+    parselines(bytes.get(), line.size(), mesh, settings);
     std::string field[3];
     const bool filled = split(line, field);
+    const Vertex& p = mesh.vertices[0];
+    const Face& f = mesh.faces[0];
     if (line[0] == 'v') {
-        if (verts != (filled ? 1 : 0) || faces != 0)
-            differ("vertex line", line, std::to_string(verts), filled ? "1" : "0");
+        if (mesh.vertexcount != (filled ? 1 : 0) || mesh.facecount != 0)
+            differ("vertex line", line, std::to_string(mesh.vertexcount), filled ? "1" : "0");
         if (filled) {
-            Vertex want = viewpoint(std::atof(cstring(field[0]).c_str()), std::atof(cstring(field[1]).c_str()),
-                                    std::atof(cstring(field[2]).c_str()));
-            if (!sameturned(vert[0].x, want.x) || !sameturned(vert[0].y, want.y) ||
-                !sameturned(vert[0].z, want.z))
-                differ("vertex line", line, hex(vert[0].x) + "," + hex(vert[0].y) + "," + hex(vert[0].z),
+            Vertex want = viewpoint(settings.view, std::atof(cstring(field[0]).c_str()),
+                                    std::atof(cstring(field[1]).c_str()), std::atof(cstring(field[2]).c_str()));
+            if (!sameturned(p.x, want.x) || !sameturned(p.y, want.y) || !sameturned(p.z, want.z))
+                differ("vertex line", line, hex(p.x) + "," + hex(p.y) + "," + hex(p.z),
                        hex(want.x) + "," + hex(want.y) + "," + hex(want.z));
         }
     } else {
-        if (faces != (filled ? 1 : 0) || verts != 0)
-            differ("face line", line, std::to_string(faces), filled ? "1" : "0");
+        if (mesh.facecount != (filled ? 1 : 0) || mesh.vertexcount != 0)
+            differ("face line", line, std::to_string(mesh.facecount), filled ? "1" : "0");
         if (filled) {
             const int a = std::atoi(cstring(field[0]).c_str()), b = std::atoi(cstring(field[1]).c_str()),
                       c = std::atoi(cstring(field[2]).c_str());
-            if (face[0].a != a || face[0].b != b || face[0].c != c)
-                differ("face line", line,
-                       std::to_string(face[0].a) + "," + std::to_string(face[0].b) + "," + std::to_string(face[0].c),
+            if (f.a != a || f.b != b || f.c != c)
+                differ("face line", line, std::to_string(f.a) + "," + std::to_string(f.b) + "," + std::to_string(f.c),
                        std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c));
         }
     }
-    freestore();
 }
 
 }  // namespace

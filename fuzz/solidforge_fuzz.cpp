@@ -1,18 +1,18 @@
 // The generator's whole run on a fuzzed command line: the input bytes, split
 // at NUL bytes, are the arguments after the program name. Output streams are
-// discarded, the file is formatted but never written, and the store is capped
+// discarded, the file is formatted but never written, and the mesh is capped
 // so that every run stays small while the refusal paths stay reachable.
 //
-// A run that ends well has its solid written once more as a binary STL file
-// (formatted, not written, like the first), so that every mesh the fuzzer
+// A run that ends well has its solid built and written once more, as a
+// binary STL file (formatted, not written, like the first), so that every mesh the fuzzer
 // finds passes through both writers whether or not its command line holds
 // "-o x.stl"; the seeds with -o reach the option's scan and its refusal.
 //
-// The cap bounds the records a store holds, not the counts on the command
-// line: an empty store passes it whatever the counts, so a run of two
+// The cap bounds the records a mesh holds, not the counts on the command
+// line: an empty mesh passes it whatever the counts, so a run of two
 // billion teeth or rings that makes no point goes through the real builder
 // and its trace. Such a trace can be billions of lines long, as it should
-// be; a run stops once its standard output passes what any store under the
+// be; a run stops once its standard output passes what any mesh under the
 // cap can print, so that it is not taken for a hang.
 #include "driver.h"
 #include "mesh.h"
@@ -37,9 +37,9 @@ struct Discard : std::streambuf {
     int overflow(int c) override { return c; }
 };
 
-// Twice the longest trace of a store under the cap (under 9 MB).
+// Twice the longest trace of a mesh under the cap (under 9 MB).
 constexpr size_t tracebudget = size_t{16} << 20;
-constexpr int64_t storelimit = 200000;
+constexpr int64_t meshlimit = 200000;
 
 struct TraceTooLong {};
 
@@ -87,13 +87,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::cout.rdbuf(&output);
     std::cout.exceptions(std::ios::badbit);
     std::cerr.rdbuf(&discard);
-    outfiledryrun = true;
-    storecap = storelimit;
     // What lets an empty mesh of any count through; fail at once if the cap
-    // ever refuses an empty store.
-    if (!allocstore(0, 0))
+    // ever refuses an empty mesh.
+    Mesh empty;
+    if (!allocmesh(empty, 0, 0, meshlimit))
         std::abort();
-    freestore();
     return 0;
 }
 
@@ -113,13 +111,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    restart();
     std::cout.clear();
     output.startrun();
+    const int argc = static_cast<int>(words.size());
+    RunOptions options;
+    options.mostrecords = meshlimit;
+    options.output.dryrun = true;
     try {
-        // Only a whole run leaves every record of the store filled.
-        if (run(static_cast<int>(words.size()), argv.data()) == 0)
-            savesolid("fuzz.stl");
+        // A run that ends well is built once more, its mesh written as STL.
+        if (run(argc, argv.data(), options) == 0) {
+            const Built built = findshape(argv[1])->build(scan(argc, argv.data()), meshlimit);
+            savesolid("fuzz.stl", built.mesh, options.output);
+        }
     } catch (const TraceTooLong&) {
     }
     return 0;

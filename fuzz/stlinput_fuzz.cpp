@@ -46,7 +46,7 @@ void check(const StlPass& counted, const StlPass& filled, const std::vector<Vert
         std::abort();
     for (int64_t i = 0; i < filled.facets; ++i) {
         const Face& f = faces[static_cast<size_t>(i)];
-        if (f.obj != 0 || f.a != 3 * i + 1 || f.b != 3 * i + 2 || f.c != 3 * i + 3)
+        if (f.a != 3 * i + 1 || f.b != 3 * i + 2 || f.c != 3 * i + 3)
             std::abort();
         for (int k = 0; k < 3; ++k) {
             const Vertex& v = points[static_cast<size_t>(3 * i + k)];

@@ -72,13 +72,13 @@ inline char* putcorner(char* p, const Vertex& v)
     return putfloats(p, cornerfloat(v.x), cornerfloat(v.y), cornerfloat(v.z));
 }
 
-// A corner's number less `base` indexes `v`. The corners are copied before
+// A corner's number less 1 indexes `v`. The corners are copied before
 // anything is stored: a store through p could otherwise change them, as far
 // as the compiler can tell.
-inline char* putrecord(char* p, const Vertex* v, int base, const Face& f, Facet way)
+inline char* putrecord(char* p, const Vertex* v, const Face& f, Facet way)
 {
     const bool turned = way == Facet::turned;
-    const Vertex a = v[f.a - base], b = v[(turned ? f.c : f.b) - base], c = v[(turned ? f.b : f.c) - base];
+    const Vertex a = v[f.a - 1], b = v[(turned ? f.c : f.b) - 1], c = v[(turned ? f.b : f.c) - 1];
     const Normal n = facenormal(a, b, c);
     p = putfloats(p, n.x, n.y, n.z);
     p = putcorner(p, a);
@@ -97,15 +97,13 @@ char* putheader(char* p, std::string_view header, int64_t count)
 }
 
 // Header, count and records staged in `buf`, written out whenever the next
-// record would not fit. The store is read through locals: the globals
-// themselves could be changed by a store through p, as far as the compiler
-// can tell.
-bool putmesh(OutFile& out, char* buf, std::string_view header, CornerBase base, FacetWays facets)
+// record would not fit. The mesh is read through locals: its members could
+// be changed by a store through p, as far as the compiler can tell.
+bool putmesh(OutFile& out, char* buf, const Mesh& mesh, std::string_view header, FacetWays facets)
 {
-    const Vertex* const v = vert;
-    const int first = static_cast<int>(base);
-    const Face* const all = face;
-    const int count = faces;
+    const Vertex* const v = mesh.vertices;
+    const Face* const all = mesh.faces;
+    const int count = mesh.facecount;
     const Facet* const ways = facets.ways;
     char* const full = buf + (blocksize - recordsize);
     char* p = putheader(buf, header, ways ? facets.written : count);
@@ -118,33 +116,34 @@ bool putmesh(OutFile& out, char* buf, std::string_view header, CornerBase base, 
                 return false;
             p = buf;
         }
-        p = putrecord(p, v, first, all[i], way);
+        p = putrecord(p, v, all[i], way);
     }
     return outwrite(out, buf, static_cast<size_t>(p - buf));
 }
 
 }  // namespace
 
-Written stagebinarystl(OutFile& out, const std::string& path, std::string_view header, CornerBase base,
-                       FacetWays facets)
+Written stagebinarystl(OutFile& out, const std::string& path, const Mesh& mesh, std::string_view header,
+                       FacetWays facets, const OutFileOptions& options)
 {
     // Asked for without exceptions, as the object file's buffer is.
     std::unique_ptr<char[]> buf{new (std::nothrow) char[blocksize]};
     if (!buf)
         return Written::nomemory;
-    if (!outopen(out, path))
+    if (!outopen(out, path, options))
         return Written::failed;
-    if (!putmesh(out, buf.get(), header, base, facets)) {
+    if (!putmesh(out, buf.get(), mesh, header, facets)) {
         outabort(out);
         return Written::failed;
     }
     return Written::whole;
 }
 
-Written writebinarystl(const std::string& path, std::string_view header, CornerBase base, FacetWays facets)
+Written writebinarystl(const std::string& path, const Mesh& mesh, std::string_view header, FacetWays facets,
+                       const OutFileOptions& options)
 {
     OutFile out;
-    const Written staged = stagebinarystl(out, path, header, base, facets);
+    const Written staged = stagebinarystl(out, path, mesh, header, facets, options);
     if (staged != Written::whole)
         return staged;
     return outcommit(out) ? Written::whole : Written::failed;

@@ -1,26 +1,20 @@
 #include "mesh.h"
 
-#include <climits>
 #include <cstdlib>
 #include <sys/mman.h>
+#include <utility>
 
 namespace geomesh {
-
-int verts = 0;
-int faces = 0;
-Vertex* vert = nullptr;
-Face* face = nullptr;
-int64_t storecap = INT_MAX;
 
 namespace {
 
 // Big arrays are asked for in huge pages where the kernel offers them on
-// request: a store of hundreds of megabytes is then filled with a few
+// request: a mesh of hundreds of megabytes is then filled with a few
 // hundred page faults instead of tens of thousands. Nothing changes if the
 // request is refused.
 constexpr size_t hugepage = size_t{1} << 21;
 
-void* storearray(size_t bytes)
+void* mesharray(size_t bytes)
 {
     if (bytes < 2 * hugepage)
         return std::malloc(bytes > 0 ? bytes : 1);
@@ -33,33 +27,48 @@ void* storearray(size_t bytes)
 
 }  // namespace
 
-bool allocstore(int64_t nverts, int64_t nfaces)
+Mesh::Mesh(Mesh&& other) noexcept
+    : vertexcount(std::exchange(other.vertexcount, 0)),
+      facecount(std::exchange(other.facecount, 0)),
+      vertices(std::exchange(other.vertices, nullptr)),
+      faces(std::exchange(other.faces, nullptr))
 {
-    freestore();
-    if (nverts < 0 || nfaces < 0 || nverts > storecap || nfaces > storecap)
+}
+
+Mesh& Mesh::operator=(Mesh&& other) noexcept
+{
+    Mesh moved(std::move(other));
+    std::swap(vertexcount, moved.vertexcount);
+    std::swap(facecount, moved.facecount);
+    std::swap(vertices, moved.vertices);
+    std::swap(faces, moved.faces);
+    return *this;
+}
+
+Mesh::~Mesh()
+{
+    std::free(vertices);
+    std::free(faces);
+}
+
+bool allocmesh(Mesh& mesh, int64_t nverts, int64_t nfaces, int64_t most)
+{
+    mesh = Mesh();
+    const int64_t bound = most < INT_MAX ? most : INT_MAX;
+    if (nverts < 0 || nfaces < 0 || nverts > bound || nfaces > bound)
         return false;
-    void* v = storearray(static_cast<size_t>(nverts) * sizeof(Vertex));
-    void* f = storearray(static_cast<size_t>(nfaces) * sizeof(Face));
+    void* v = mesharray(static_cast<size_t>(nverts) * sizeof(Vertex));
+    void* f = mesharray(static_cast<size_t>(nfaces) * sizeof(Face));
     if (!v || !f) {
         std::free(v);
         std::free(f);
         return false;
     }
-    vert = static_cast<Vertex*>(v);
-    face = static_cast<Face*>(f);
-    verts = static_cast<int>(nverts);
-    faces = static_cast<int>(nfaces);
+    mesh.vertices = static_cast<Vertex*>(v);
+    mesh.faces = static_cast<Face*>(f);
+    mesh.vertexcount = static_cast<int>(nverts);
+    mesh.facecount = static_cast<int>(nfaces);
     return true;
-}
-
-void freestore()
-{
-    std::free(vert);
-    std::free(face);
-    vert = nullptr;
-    face = nullptr;
-    verts = 0;
-    faces = 0;
 }
 
 }  // namespace geomesh

@@ -1,7 +1,9 @@
-// The mesh store: the one triangle mesh a program holds, in process-wide
-// globals. Each program fills it once per run and never refills it.
+// The triangle mesh that passes between the stages of both programs: the
+// generator builds one, the viewer reads one, and the writers put one in a
+// file. A mesh owns its two arrays; it moves and is never copied.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 namespace geomesh {
@@ -13,47 +15,40 @@ struct Vertex {
     double z;
 };
 
-// One triangle. The generator stores 0-based positions in `vert`; the viewer
-// stores the file's 1-based vertex numbers as read. `obj` is the viewer's
-// sub-object number and means nothing in the generator.
+// One triangle, in winding order, by vertex numbers from 1 as the object
+// file numbers them. The viewer keeps a file's numbers as read, whatever
+// they are: a number that names no vertex is the reading's to leave out.
 struct Face {
-    int obj;
     int a;
     int b;
     int c;
 };
 
-extern int verts;     // vertices in `vert`; 0 at start
-extern int faces;     // faces in `face`; 0 at start
-extern Vertex* vert;  // `verts` records
-extern Face* face;    // `faces` records
+struct Mesh {
+    int vertexcount = 0;
+    int facecount = 0;
+    Vertex* vertices = nullptr;  // `vertexcount` records
+    Face* faces = nullptr;       // `facecount` records
 
-// Most records allocstore hands out per array: INT_MAX, the most an index
-// can name. Only the fuzzers lower it, so that one run stays small; a larger
-// request then fails as if the memory could not be had.
-extern int64_t storecap;
+    Mesh() = default;
+    Mesh(Mesh&& other) noexcept;
+    Mesh& operator=(Mesh&& other) noexcept;
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+    ~Mesh();
+};
 
 // Sets the counts and allocates both arrays at exactly that size, contents
-// unset. Returns false, leaving the store empty, when the counts are negative,
-// do not fit an int, or the memory cannot be had.
-bool allocstore(int64_t nverts, int64_t nfaces);
+// unset. False, leaving the mesh empty, when the counts are negative, pass
+// `most` (at most INT_MAX, the most an index can name; the fuzzers lower it
+// so that one run stays small) or the memory cannot be had.
+bool allocmesh(Mesh& mesh, int64_t nverts, int64_t nfaces, int64_t most = INT_MAX);
 
-// Releases both arrays and empties the store.
-void freestore();
-
-// Whether every corner of f, a face as the viewer stores it (the file's
-// 1-based vertex numbers), names one of `count` vertices: from 1 to count.
-// `count` is `verts`, or a copy of it that a loop keeps in a register.
+// Whether every corner of f names one of `count` vertices: from 1 to count.
 inline bool cornersinstore(const Face& f, int count)
 {
     auto named = [count](int number) { return number >= 1 && number <= count; };
     return named(f.a) && named(f.b) && named(f.c);
-}
-
-// The same for the store's vertices: from 1 to `verts`.
-inline bool cornersinstore(const Face& f)
-{
-    return cornersinstore(f, verts);
 }
 
 }  // namespace geomesh

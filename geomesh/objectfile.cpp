@@ -53,12 +53,12 @@ void drain(Staging& s)
     s.p = s.buf.get();
 }
 
-char* putvertex(char* p, Staging& s, int i)
+char* putvertex(char* p, Staging& s, const Vertex* vertices, int i)
 {
     *p++ = 'v';
     *p++ = ' ';
-    p = putplane(p, s.plane, vert, i);
-    p = putrepeated(p, vert[i].z, s.lastz);
+    p = putplane(p, s.plane, vertices, i);
+    p = putrepeated(p, vertices[i].z, s.lastz);
     *p++ = '\n';
     return p;
 }
@@ -95,34 +95,26 @@ void putlines(Staging& s, int count, Put put)
 
 }  // namespace
 
-Written stageobject(OutFile& out, const std::string& path, int indexshift)
+Written stageobject(OutFile& out, const std::string& path, const Mesh& mesh, const OutFileOptions& options)
 {
-    if (indexshift != 0 && indexshift != 1)
-        return Written::failed;
     Staging s;
     if (!s.buf || !s.indices)
         return Written::nomemory;
-    if (!outopen(out, path))
+    if (!outopen(out, path, options))
         return Written::failed;
     s.out = &out;
+    const Vertex* const vertices = mesh.vertices;
     if constexpr (!plainpaths)
-        startperiod(s.plane, vert, verts);
+        startperiod(s.plane, vertices, mesh.vertexcount);
     if (s.plane.slots)
-        putlines(s, verts, [&s](char* p, int i) { return putvertex(p, s, i); });
+        putlines(s, mesh.vertexcount, [&s, vertices](char* p, int i) { return putvertex(p, s, vertices, i); });
     else
-        putlines(s, verts, [](char* p, int i) { return putfreshvertex(p, vert[i]); });
+        putlines(s, mesh.vertexcount, [vertices](char* p, int i) { return putfreshvertex(p, vertices[i]); });
     IndexSlot* const indices = s.indices->slots;
-    const Face* const all = face;
+    const Face* const all = mesh.faces;
     CornerText& corners = s.corners;
-    // A face the shift takes past INT_MAX fails the write: neither its
-    // block nor any after it is written, and the file is not put in place.
-    putlines(s, faces, [=, &corners, &s](char* p, int i) {
-        char* end = putfaceline(p, corners, indices, all[i], indexshift, i);
-        if (end)
-            return end;
-        s.ok = false;
-        return p;
-    });
+    putlines(s, mesh.facecount,
+             [=, &corners](char* p, int i) { return putfaceline(p, corners, indices, all[i], i); });
     drain(s);
     if (!s.ok) {
         outabort(out);
@@ -131,10 +123,10 @@ Written stageobject(OutFile& out, const std::string& path, int indexshift)
     return Written::whole;
 }
 
-Written writeobject(const std::string& path, int indexshift)
+Written writeobject(const std::string& path, const Mesh& mesh, const OutFileOptions& options)
 {
     OutFile out;
-    const Written staged = stageobject(out, path, indexshift);
+    const Written staged = stageobject(out, path, mesh, options);
     if (staged != Written::whole)
         return staged;
     return outcommit(out) ? Written::whole : Written::failed;

@@ -8,6 +8,7 @@
 // as %.6g; an empty store gives a file of zero bytes.
 #pragma once
 
+#include "mesh.h"
 #include "outfile.h"
 
 #include <string>
@@ -22,19 +23,14 @@ enum class Written {
     nomemory,  // the writer's buffer could not be had; nothing was created
 };
 
-// Writes the mesh store to `path`, adding `indexshift` to every face index:
-// 1 for the generator's 0-based faces, 0 for the viewer's 1-based ones,
-// which are written as they stand, whatever they are. With 1 every index
-// must be below INT_MAX, so that one more is still an int: a 0-based
-// position in `vert` always is, since `verts` is an int. A store that
-// breaks this, or a shift other than 0 and 1, is refused: Written::failed,
-// and whatever stood at `path` stays. Never throws.
-Written writeobject(const std::string& path, int indexshift);
+// Writes `mesh` to `path`, every face's numbers as they stand, whatever
+// they are, under `options` (outfile.h). Never throws.
+Written writeobject(const std::string& path, const Mesh& mesh, const OutFileOptions& options = {});
 
 // The same, but the new file is left under its temporary name for the
 // caller to put in place (outcommit) or drop (outabort), so that a run can
 // still decide against it: Written::whole once every byte is written, and
 // only then is `out` left open.
-Written stageobject(OutFile& out, const std::string& path, int indexshift);
+Written stageobject(OutFile& out, const std::string& path, const Mesh& mesh, const OutFileOptions& options = {});
 
 }  // namespace geomesh

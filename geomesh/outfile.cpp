@@ -13,11 +13,6 @@
 
 namespace geomesh {
 
-bool outfiledryrun = false;
-bool outfilenamedonly = false;
-FileId outfilekeep;
-uint64_t outfilenameseed = 0;
-
 namespace {
 
 constexpr char tempprefix[] = ".part.";
@@ -52,10 +47,10 @@ bool sameid(const FileId& id, const struct stat& st)
 }
 
 // True, with errno EPERM, when `path` names the file no output may replace.
-bool guarded(const char* path)
+bool guarded(const char* path, const FileId& keep)
 {
     struct stat st;
-    if (!outfilekeep.set || ::lstat(path, &st) != 0 || !sameid(outfilekeep, st))
+    if (!keep.set || ::lstat(path, &st) != 0 || !sameid(keep, st))
         return false;
     errno = EPERM;
     return true;
@@ -87,7 +82,7 @@ bool mayreplace(OutFile& out)
     struct stat st;
     if (::lstat(out.path, &st) != 0)
         return true;
-    if (sameid(outfilekeep, st)) {
+    if (sameid(out.options.keep, st)) {
         errno = EPERM;
         return false;
     }
@@ -138,10 +133,10 @@ uint64_t mixbits(uint64_t x)
 
 // Where one file's run of candidate names starts: different from file to
 // file and from run to run, unless a test fixes it.
-uint64_t namestart()
+uint64_t namestart(uint64_t seed)
 {
-    if (outfilenameseed != 0)
-        return outfilenameseed;
+    if (seed != 0)
+        return seed;
     static uint64_t files = 0;
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
@@ -177,7 +172,7 @@ bool tempname(OutFile& out, uint64_t start, unsigned attempt)
 template <class Create>
 bool trynames(OutFile& out, Create create)
 {
-    const uint64_t start = namestart();
+    const uint64_t start = namestart(out.options.nameseed);
     for (unsigned attempt = 0; attempt < nameattempts && tempname(out, start, attempt); ++attempt) {
         if (create(out.temp))
             return true;
@@ -254,21 +249,22 @@ void forgettemp(OutFile& out)
 
 }  // namespace
 
-bool outopen(OutFile& out, const std::string& path)
+bool outopen(OutFile& out, const std::string& path, const OutFileOptions& options)
 {
+    out.options = options;
     if (path.size() >= sizeof out.path) {
         errno = ENAMETOOLONG;
         return false;
     }
     std::memcpy(out.path, path.c_str(), path.size() + 1);
-    if (outfiledryrun)
+    if (options.dryrun)
         return true;
-    return mayreplace(out) && ((!outfilenamedonly && openunnamed(out)) || opennamed(out));
+    return mayreplace(out) && ((!options.namedonly && openunnamed(out)) || opennamed(out));
 }
 
 bool outwrite(OutFile& out, const char* data, size_t len)
 {
-    if (outfiledryrun)
+    if (out.options.dryrun)
         return true;
     while (len > 0) {
         ssize_t n = ::write(out.fd, data, len);
@@ -286,7 +282,7 @@ bool outwrite(OutFile& out, const char* data, size_t len)
 // may have been moved to the target's name while the new file was written.
 bool outcommit(OutFile& out)
 {
-    if (outfiledryrun)
+    if (out.options.dryrun)
         return true;
     bool ok = givemode(out);
     HeldSignals held;
@@ -294,7 +290,7 @@ bool outcommit(OutFile& out)
     ok = ok && (!out.unnamed || linkunnamed(out));
     ok = (::close(out.fd) == 0) && ok;
     out.fd = -1;
-    ok = ok && !guarded(out.path) && std::rename(out.temp, out.path) == 0;
+    ok = ok && !guarded(out.path, out.options.keep) && std::rename(out.temp, out.path) == 0;
     if (!ok && out.temp[0] != '\0')
         ::unlink(out.temp);
     forgettemp(out);
@@ -304,7 +300,7 @@ bool outcommit(OutFile& out)
 
 void outabort(OutFile& out)
 {
-    if (outfiledryrun)
+    if (out.options.dryrun)
         return;
     HeldSignals held;
     holdsignals(held);
@@ -317,10 +313,10 @@ void outabort(OutFile& out)
     releasesignals(held);
 }
 
-bool writefile(const std::string& path, const char* data, size_t len)
+bool writefile(const std::string& path, const char* data, size_t len, const OutFileOptions& options)
 {
     OutFile out;
-    if (!outopen(out, path))
+    if (!outopen(out, path, options))
         return false;
     if (!outwrite(out, data, len)) {
         outabort(out);

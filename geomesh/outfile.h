@@ -55,25 +55,26 @@ struct FileId {
     ino_t ino = 0;
 };
 
-// Switches, each listed with its value in the programs:
-// outfiledryrun      false  the functions below go through their steps
-//   without touching the file system and report success, so that the fuzzers
-//   run the writers at full speed without leaving files behind.
-// outfilenamedonly   false  every file is written under a temporary name, as
-//   on a file system that refuses unnamed files, so that tests reach that
-//   route.
-// outfilekeep        unset  a file that no output may replace: framepeek's
-//   input, so that neither its picture nor its copy can overwrite what it
-//   reads. A target that names it (the same device and inode, through any
-//   folders and links before its last part) is refused at outopen, and again
-//   just before the rename, with EPERM; unset in solidforge.
-// outfilenameseed    0      0: the temporary names are drawn from the clock
-//   and the process id; any other value: they follow from it alone, the same
-//   in every run, so that a test can put a file in the first one's way.
-extern bool outfiledryrun;
-extern bool outfilenamedonly;
-extern FileId outfilekeep;
-extern uint64_t outfilenameseed;
+// How a replacement goes, for the callers that need other than the usual:
+struct OutFileOptions {
+    // A file that no output may replace: framepeek's input, so that neither
+    // its picture nor its copy can overwrite what it reads. A target that
+    // names it (the same device and inode, through any folders and links
+    // before its last part) is refused at outopen, and again just before the
+    // rename, with EPERM.
+    FileId keep;
+    // Every step goes through without touching the file system and reports
+    // success, so that the fuzzers run the writers at full speed without
+    // leaving files behind.
+    bool dryrun = false;
+    // Every file is written under a temporary name, as on a file system that
+    // refuses unnamed files, so that tests reach that route.
+    bool namedonly = false;
+    // 0: the temporary names are drawn from the clock and the process id;
+    // any other value: they follow from it alone, the same in every run, so
+    // that a test can put a file in the first one's way.
+    uint64_t nameseed = 0;
+};
 
 // The regular file that stood at the target's name when the new file was
 // opened, whose mode and owner the new file takes.
@@ -89,13 +90,15 @@ struct OutFile {
     bool unnamed = false;  // opened with O_TMPFILE; no name until outcommit
     int kept = -1;         // place of the temporary name among those a signal removes
     OldFile old;
+    OutFileOptions options;    // as outopen was given them
     char path[PATH_MAX] = {};  // the file to be replaced
     char temp[PATH_MAX] = {};  // the temporary name beside it, "" while there is none
 };
 
-// Creates the new file for `path`. False, with errno set, when it cannot be
+// Creates the new file for `path`, under `options` from here to the
+// commit or the abort. False, with errno set, when it cannot be
 // created or the target may not be replaced (see above).
-bool outopen(OutFile& out, const std::string& path);
+bool outopen(OutFile& out, const std::string& path, const OutFileOptions& options = {});
 
 // Writes all `len` bytes, retrying short writes. False on any failure (a full
 // disk, a file-size limit with SIGXFSZ ignored, EPIPE included); the caller
@@ -111,6 +114,6 @@ bool outcommit(OutFile& out);
 void outabort(OutFile& out);
 
 // The whole of `data` written to `path` through the steps above.
-bool writefile(const std::string& path, const char* data, size_t len);
+bool writefile(const std::string& path, const char* data, size_t len, const OutFileOptions& options = {});
 
 }  // namespace geomesh

@@ -9,8 +9,10 @@
 //
 // Each fast path picks its route in one place, at its top, by one
 // `if constexpr (plainpaths)`, so that both twins are compiled, and
-// checked, in either build; only code that needs SSE2 instructions is
-// compiled without PLAIN_PATHS alone (#ifndef), where those exist.
+// checked, in either build. Code that needs SSE2 instructions is compiled
+// wherever the target has them (#ifdef __SSE2__, both builds on x86-64);
+// its functions are declared everywhere, and named only in the branch a
+// plain build discards.
 #pragma once
 
 namespace geomesh {

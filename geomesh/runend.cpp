@@ -90,16 +90,14 @@ bool reportwrite(Written w, std::string_view failed, const std::string& name)
     return false;
 }
 
-int endedrun(int (*steps)(int, char**), int argc, char** argv)
+void startrun()
 {
     ignoreunlesshandled(SIGPIPE);
     ignoreunlesshandled(SIGXFSZ);
-    int status;
-    try {
-        status = steps(argc, argv);
-    } catch (const std::bad_alloc&) {
-        status = outofmemory();
-    }
+}
+
+int endrun(int status)
+{
     if (std::cout.flush())
         return status;
     return fail("Error : Cannot write standard output");

@@ -7,6 +7,7 @@
 
 #include "objectfile.h"
 
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -38,9 +39,9 @@ int outofmemory();
 // which endedrun reports.
 bool reportwrite(Written w, std::string_view failed, const std::string& name);
 
-// steps(argc, argv), then standard output flushed and checked. Running out
+// steps(), or steps(argc, argv), then standard output flushed and checked. Running out
 // of memory anywhere in the steps ends the run with outofmemory(): the
-// store is allocated without exceptions, everything else (names, the
+// mesh is allocated without exceptions, everything else (names, the
 // writer's buffer, a builder's tables, the number parser's scratch text)
 // may throw. Standard output fails quietly (each line written to a full
 // disk or a closed pipe only marks the stream), and a run whose lines were
@@ -53,6 +54,30 @@ bool reportwrite(Written w, std::string_view failed, const std::string& name);
 // written, and a file-size limit fails the file's write (EFBIG), which ends
 // in "Error : Cannot write NAME" with the old file intact. Nothing is put
 // back: the process ends after the run.
+template <class Steps>
+int endedrun(Steps steps);
 int endedrun(int (*steps)(int, char**), int argc, char** argv);
+
+// endedrun's first and last steps.
+void startrun();
+int endrun(int status);
+
+template <class Steps>
+int endedrun(Steps steps)
+{
+    startrun();
+    int status;
+    try {
+        status = steps();
+    } catch (const std::bad_alloc&) {
+        status = outofmemory();
+    }
+    return endrun(status);
+}
+
+inline int endedrun(int (*steps)(int, char**), int argc, char** argv)
+{
+    return endedrun([=] { return steps(argc, argv); });
+}
 
 }  // namespace geomesh

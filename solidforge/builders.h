@@ -1,38 +1,60 @@
-// The four shape builders. Each reads the settings, sizes and fills the mesh
-// store with 0-based faces and prints its summary line on standard output.
+// The four shape builders. Each makes the mesh of its shape from the
+// settings, faces by vertex numbers from 1, and prints its summary line on
+// standard output.
 #pragma once
 
+#include "mesh.h"
+#include "settings.h"
+
+#include <climits>
 #include <cstdint>
 
 namespace solidforge {
 
+using namespace geomesh;
+
 // What a builder made of the settings it was given.
 enum class Build {
-    done,       // the store holds the solid
+    done,       // the mesh holds the solid
     badcounts,  // the facet or tooth counts make no mesh; nothing printed
-    nomemory,   // the store could not be allocated; nothing printed
+    nomemory,   // the mesh could not be allocated; nothing printed
 };
 
-Build mksphere();
-Build mkcylinder();
-Build mktube();
-Build mkgear();
+struct Built {
+    Build status = Build::done;
+    Mesh mesh;  // empty unless done
+};
 
-// Allocates the store for counts worked out in 64 bits: badcounts when they
+// `most` bounds the vertices and the faces a mesh may have: past it the
+// mesh is refused as if its memory could not be had. Only the fuzzer
+// lowers it, so that each of its runs stays small.
+Built mksphere(const Settings& s, int64_t most = INT_MAX);
+Built mkcylinder(const Settings& s, int64_t most = INT_MAX);
+Built mktube(const Settings& s, int64_t most = INT_MAX);
+Built mkgear(const Settings& s, int64_t most = INT_MAX);
+
+// Allocates the mesh for counts worked out in 64 bits: badcounts when they
 // are negative or do not fit an int, nomemory when the allocation fails.
 // Every index and count a builder works out in int afterwards is below the
-// store's counts, and so cannot overflow. A store of no points leaves the
+// mesh's counts, and so cannot overflow. A mesh of no points leaves the
 // user's counts unbounded (fach 0 with two billion rings, facv -1 with two
 // billion points a ring): the builders then neither step through them nor
 // multiply them in int.
-Build sizestore(int64_t nverts, int64_t nfaces);
+Build sizemesh(Mesh& mesh, int64_t nverts, int64_t nfaces, int64_t most);
 
 // a * b for non-negative counts, saturating instead of overflowing, so that a
-// count too big for the store is refused rather than wrapped.
+// count too big for the mesh is refused rather than wrapped.
 inline int64_t countproduct(int64_t a, int64_t b)
 {
     int64_t r;
     return __builtin_mul_overflow(a, b, &r) ? INT64_MAX : r;
+}
+
+// The face of the vertices at 0-based positions a, b and c, by their
+// numbers from 1.
+inline Face positionsface(int a, int b, int c)
+{
+    return {a + 1, b + 1, c + 1};
 }
 
 }  // namespace solidforge

@@ -28,33 +28,33 @@ namespace {
 // sets and the value it gets.
 struct Flag {
     const char* text;
-    double* real;
-    int* whole;
-    bool* toggle;
+    double Settings::*real;
+    int Settings::*whole;
+    bool Settings::*toggle;
     bool value;
-    std::optional<std::string>* path = nullptr;
+    std::optional<std::string> Settings::*path = nullptr;
 };
 
 // Compared in this order; only exact, case-sensitive equality matches.
 const Flag flags[] = {
-    {"-w", &w, nullptr, nullptr, false},
-    {"-h", &h, nullptr, nullptr, false},
-    {"-d", &d, nullptr, nullptr, false},
-    {"-fv", nullptr, &facv, nullptr, false},
-    {"-fh", nullptr, &fach, nullptr, false},
-    {"-t", nullptr, &teeth, nullptr, false},
-    {"-p", &pitch, nullptr, nullptr, false},
-    {"-s", &shaft, nullptr, nullptr, false},
-    {"-sp", nullptr, &spattern, nullptr, false},
-    {"-sr", &spratio, nullptr, nullptr, false},
-    {"-up", nullptr, nullptr, &lowers, false},
-    {"-dn", nullptr, nullptr, &uppers, false},
-    {"-i", nullptr, nullptr, &inverse, true},
-    {"-c", nullptr, nullptr, &cap, true},
-    {"-b", nullptr, nullptr, &base, true},
-    {"-q", nullptr, nullptr, &quiet, true},
-    {"-v", nullptr, nullptr, &verbose, true},
-    {"-o", nullptr, nullptr, nullptr, false, &outpath},
+    {"-w", &Settings::w, nullptr, nullptr, false},
+    {"-h", &Settings::h, nullptr, nullptr, false},
+    {"-d", &Settings::d, nullptr, nullptr, false},
+    {"-fv", nullptr, &Settings::facv, nullptr, false},
+    {"-fh", nullptr, &Settings::fach, nullptr, false},
+    {"-t", nullptr, &Settings::teeth, nullptr, false},
+    {"-p", &Settings::pitch, nullptr, nullptr, false},
+    {"-s", &Settings::shaft, nullptr, nullptr, false},
+    {"-sp", nullptr, &Settings::spattern, nullptr, false},
+    {"-sr", &Settings::spratio, nullptr, nullptr, false},
+    {"-up", nullptr, nullptr, &Settings::lowers, false},
+    {"-dn", nullptr, nullptr, &Settings::uppers, false},
+    {"-i", nullptr, nullptr, &Settings::inverse, true},
+    {"-c", nullptr, nullptr, &Settings::cap, true},
+    {"-b", nullptr, nullptr, &Settings::base, true},
+    {"-q", nullptr, nullptr, &Settings::quiet, true},
+    {"-v", nullptr, nullptr, &Settings::verbose, true},
+    {"-o", nullptr, nullptr, nullptr, false, &Settings::outpath},
 };
 
 const char* const usagelines[] = {
@@ -88,28 +88,34 @@ void usage(const char* invocation)
         std::cerr << line << std::endl;
 }
 
+}  // namespace
+
 // A value is read from the next argument, which is then scanned as a flag in
 // its own right; a value flag standing last keeps its setting. Scanning the
 // value again looks like a slip but is kept on purpose: existing command
 // lines rely on it ("-fv -b" both sets facv to atoi("-b"), 0, and closes
 // the base).
-void scan(int argc, char** argv)
+Settings scan(int argc, char** argv)
 {
+    Settings s;
     for (int i = 2; i < argc; ++i) {
         for (const Flag& f : flags) {
             if (std::strcmp(argv[i], f.text) != 0)
                 continue;
             if (f.toggle)
-                *f.toggle = f.value;
+                s.*f.toggle = f.value;
             else if (i + 1 < argc && f.real)
-                *f.real = std::atof(argv[i + 1]);
+                s.*f.real = std::atof(argv[i + 1]);
             else if (i + 1 < argc && f.path)
-                *f.path = argv[i + 1];
+                s.*f.path = argv[i + 1];
             else if (i + 1 < argc)
-                *f.whole = std::atoi(argv[i + 1]);
+                s.*f.whole = std::atoi(argv[i + 1]);
         }
     }
+    return s;
 }
+
+namespace {
 
 // Written so that a NaN fails as well as a value out of range.
 bool dimensionok(double v)
@@ -117,22 +123,25 @@ bool dimensionok(double v)
     return v > 0 && v <= 200;
 }
 
-// The first failing test's message, or nullptr when the settings pass.
-const char* validate()
+}  // namespace
+
+const char* validate(const Settings& s)
 {
-    if (!dimensionok(w) || !dimensionok(h) || !dimensionok(d))
+    if (!dimensionok(s.w) || !dimensionok(s.h) || !dimensionok(s.d))
         return "Error : Check dimensions";
-    bool facetsok = fach >= 4 && fach <= 64 && facv >= 1 && facv <= 62;
-    if (teeth == 0 && !facetsok)
+    bool facetsok = s.fach >= 4 && s.fach <= 64 && s.facv >= 1 && s.facv <= 62;
+    if (s.teeth == 0 && !facetsok)
         return "Error : Check Facets, Teeth";
-    if (!uppers && !lowers)
+    if (!s.uppers && !s.lowers)
         return "Error : Upper and lower surfaces both disabled";
     return nullptr;
 }
 
+namespace {
+
 // The error line for a path of -o that names no file of a format the run
 // writes, or "" when there is no -o or its path says its format.
-std::string refusedpath()
+std::string refusedpath(const std::optional<std::string>& outpath)
 {
     if (!outpath)
         return "";
@@ -146,10 +155,10 @@ std::string refusedpath()
 // Whether every point of the built solid can be written as a number: as a
 // double for the object file, as a 32-bit float for the STL file, where a
 // double beyond the float range becomes an infinity.
-bool finitepoints(bool asfloats)
+bool finitepoints(const Mesh& mesh, bool asfloats)
 {
-    const Vertex* const points = vert;
-    for (int i = 0; i < verts; ++i) {
+    const Vertex* const points = mesh.vertices;
+    for (int i = 0; i < mesh.vertexcount; ++i) {
         const Vertex& p = points[i];
         const bool finite = asfloats ? std::isfinite(static_cast<float>(p.x)) && std::isfinite(static_cast<float>(p.y)) &&
                                            std::isfinite(static_cast<float>(p.z))
@@ -160,11 +169,6 @@ bool finitepoints(bool asfloats)
     return true;
 }
 
-struct Shape {
-    const char* name;
-    Build (*build)();
-};
-
 const Shape shapes[] = {
     {"sphere", mksphere},
     {"cylinder", mkcylinder},
@@ -172,61 +176,76 @@ const Shape shapes[] = {
     {"tube", mktube},
 };
 
-// The run itself; run() adds the endings every run shares (runend.h).
-int steps(int argc, char** argv)
+// The error line's status for a build that made no solid, or -1 when it
+// made one.
+int builtstatus(Build status)
+{
+    switch (status) {
+    case Build::badcounts:
+        return fail("Error : Check Facets, Teeth");
+    case Build::nomemory:
+        return outofmemory();
+    case Build::done:
+        break;
+    }
+    return -1;
+}
+
+// The pipeline: settings, build, check, write.
+int steps(int argc, char** argv, const RunOptions& options)
 {
     if (argc < 2) {
         usage(argc > 0 ? argv[0] : "");
         return 0;
     }
     const std::string shapename = argv[1];
-    scan(argc, argv);
-    outputname = outpath.value_or(shapename + ".obj");
-    if (const char* message = validate())
+    const Settings settings = scan(argc, argv);
+    const std::string outputname = settings.outpath.value_or(shapename + ".obj");
+    if (const char* message = validate(settings))
         return fail(message);
-    if (const std::string refused = refusedpath(); !refused.empty())
+    if (const std::string refused = refusedpath(settings.outpath); !refused.empty())
         return fail(refused);
-    if (quiet && verbose)
+    if (settings.quiet && settings.verbose)
         std::cerr << "Really? Ignoring conflict in quiet and verbose settings..." << std::endl;
-    for (const Shape& shape : shapes) {
-        if (shapename != shape.name)
-            continue;
-        stagestart();
-        Build built = shape.build();
-        stagestop("build");
-        switch (built) {
-        case Build::badcounts:
-            return fail("Error : Check Facets, Teeth");
-        case Build::nomemory:
-            return outofmemory();
-        case Build::done:
-            break;
-        }
-        if (!finitepoints(stlname(outputname)))
-            return fail("Error : The solid has a point that is not finite: check -s, -p and -sr");
-        stagestart();
-        const Written saved = savesolid(outputname);
-        stagestop("write");
-        return reportwrite(saved, "Error : Cannot write ", outputname) ? 0 : 1;
-    }
-    return fail("Error : Unknown shape " + shownvalue(shapename));
+    const Shape* const shape = findshape(shapename.c_str());
+    if (!shape)
+        return fail("Error : Unknown shape " + shownvalue(shapename));
+    stagestart();
+    Built built = shape->build(settings, options.mostrecords);
+    stagestop("build");
+    if (const int status = builtstatus(built.status); status >= 0)
+        return status;
+    if (!finitepoints(built.mesh, stlname(outputname)))
+        return fail("Error : The solid has a point that is not finite: check -s, -p and -sr");
+    stagestart();
+    const Written saved = savesolid(outputname, built.mesh, options.output);
+    stagestop("write");
+    return reportwrite(saved, "Error : Cannot write ", outputname) ? 0 : 1;
 }
 
 }  // namespace
 
-Written saveobject(std::string name)
+Written saveobject(const std::string& name, const Mesh& mesh, const OutFileOptions& options)
 {
-    return writeobject(name, 1);
+    return writeobject(name, mesh, options);
 }
 
-Written savesolid(const std::string& name)
+Written savesolid(const std::string& name, const Mesh& mesh, const OutFileOptions& options)
 {
-    return stlname(name) ? writestl(name) : saveobject(name);
+    return stlname(name) ? writestl(name, mesh, options) : saveobject(name, mesh, options);
 }
 
-int run(int argc, char** argv)
+const Shape* findshape(const char* name)
 {
-    return endedrun(steps, argc, argv);
+    for (const Shape& shape : shapes)
+        if (std::strcmp(name, shape.name) == 0)
+            return &shape;
+    return nullptr;
+}
+
+int run(int argc, char** argv, const RunOptions& options)
+{
+    return endedrun([&] { return steps(argc, argv, options); });
 }
 
 }  // namespace solidforge

@@ -60,7 +60,7 @@ double volumeof(const Vertex& a, const Vertex& b, const Vertex& c)
 }
 
 // Edges are numbered 3 * f + k: from corner k of face f to the corner
-// after it.
+// after it. The corners are taken as 0-based positions among the points.
 struct Corners {
     int from, to;
 };
@@ -68,14 +68,14 @@ struct Corners {
 Corners cornersof(const Face* faces, uint64_t number)
 {
     const Face& f = faces[number / 3];
-    const int corner[3] = {f.a, f.b, f.c};
+    const int corner[3] = {f.a - 1, f.b - 1, f.c - 1};
     const int k = static_cast<int>(number % 3);
     return {corner[k], corner[(k + 1) % 3]};
 }
 
 // An edge by its two points' numbers, the lower first, whichever way a face
 // runs it. The slot it belongs in follows the numbers, so that the edges of
-// faces close together in the store lie close together in the table.
+// faces close together in the mesh lie close together in the table.
 struct ByNumber {
     struct Key {
         int low, high;
@@ -133,7 +133,7 @@ struct ByPlace {
 // The edges met once and not yet a second time, by open addressing with
 // linear probing. Each slot holds the edge's number (below 2^33) and above
 // it the 31 bits of the slot the edge belongs in (as the table grows, more
-// of them count); the key itself is worked out again from the store where
+// of them count); the key itself is worked out again from the mesh where
 // those bits match, so that a slot takes 8 bytes.
 template <class Keys>
 class PendingEdges {
@@ -179,7 +179,7 @@ public:
         --count;
     }
 
-    // The edges left pending, in store order.
+    // The edges left pending, in the mesh's order.
     std::vector<uint64_t> left() const
     {
         std::vector<uint64_t> numbers;
@@ -206,7 +206,7 @@ private:
         slots[i] = slot;
     }
 
-    // Past 2^31 slots the bits kept no longer name the slot; no store comes
+    // Past 2^31 slots the bits kept no longer name the slot; no mesh comes
     // near that.
     void grow()
     {
@@ -222,7 +222,7 @@ private:
 
 // The faces' parts, kept as trees (union-find): each face's parent and
 // whether the face is wound the other way from its parent. A part's root
-// is its first face in store order.
+// is its first face in the mesh's order.
 struct Parts {
     std::vector<uint32_t> parent;
     std::vector<uint8_t> odd;
@@ -299,7 +299,7 @@ public:
         pending.remove(at);
     }
 
-    // The edges met once only, in store order.
+    // The edges met once only, in the mesh's order.
     std::vector<uint64_t> left() const { return pending.left(); }
 
 private:
@@ -309,7 +309,7 @@ private:
 };
 
 // Leaves out the faces of no area and joins the others across the edges
-// they share, in store order: first by the points' numbers, the quick way
+// they share, in the mesh's order: first by the points' numbers, the quick way
 // that finds nearly every pair, then the edges left over by the points'
 // places, which also joins faces whose points are stored twice at one
 // place. One pass over the faces does both the first pairing and the areas.
@@ -319,14 +319,14 @@ void joinfaces(const Vertex* points, const Face* faces, FacetPlan& plan, Parts& 
     {
         Pairing<ByNumber> bynumber(ByNumber{faces}, parts);
         for (size_t f = 0; f < plan.facets.size(); ++f) {
-            const Face& face = faces[f];
-            if (!hasarea(points[face.a], points[face.b], points[face.c]))
+            const int a = faces[f].a - 1, b = faces[f].b - 1, c = faces[f].c - 1;
+            if (!hasarea(points[a], points[b], points[c]))
                 continue;
             plan.facets[f] = Facet::kept;
             ++plan.written;
-            bynumber.meet(3 * uint64_t{f}, {face.a, face.b});
-            bynumber.meet(3 * uint64_t{f} + 1, {face.b, face.c});
-            bynumber.meet(3 * uint64_t{f} + 2, {face.c, face.a});
+            bynumber.meet(3 * uint64_t{f}, {a, b});
+            bynumber.meet(3 * uint64_t{f} + 1, {b, c});
+            bynumber.meet(3 * uint64_t{f} + 2, {c, a});
         }
         left = bynumber.left();
     }
@@ -349,7 +349,7 @@ Part& partof(std::vector<Part>& all, uint32_t root)
 }
 
 // Each part's volume, as its faces are wound alike from its root, and
-// whether it is closed; in store order, which is also the order of roots.
+// whether it is closed; in the mesh's order, which is also the order of roots.
 std::vector<Part> measureparts(const Vertex* points, const Face* faces, const std::vector<Facet>& facets,
                                Parts& parts)
 {
@@ -363,7 +363,8 @@ std::vector<Part> measureparts(const Vertex* points, const Face* faces, const st
             all.push_back({r});
         Part& part = partof(all, r);
         const Face& face = faces[f];
-        const Vertex &a = points[face.a], &b = points[turned ? face.c : face.b], &c = points[turned ? face.b : face.c];
+        const Vertex &a = points[face.a - 1], &b = points[(turned ? face.c : face.b) - 1],
+                     &c = points[(turned ? face.b : face.c) - 1];
         part.volume += volumeof(a, b, c);
         part.closed = part.closed && !parts.notclosed[f];
     }
@@ -372,8 +373,11 @@ std::vector<Part> measureparts(const Vertex* points, const Face* faces, const st
 
 }  // namespace
 
-FacetPlan planfacets(const Vertex* points, const Face* faces, int count)
+FacetPlan planfacets(const Mesh& mesh)
 {
+    const Vertex* const points = mesh.vertices;
+    const Face* const faces = mesh.faces;
+    const int count = mesh.facecount;
     FacetPlan plan;
     plan.facets.assign(static_cast<size_t>(count), Facet::leftout);
     Parts parts(static_cast<size_t>(count));

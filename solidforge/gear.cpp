@@ -3,7 +3,6 @@
 // spline patterns turn single rings of the toothed wall by `spratio` points.
 #include "builders.h"
 #include "polar.h"
-#include "settings.h"
 #include "walls.h"
 
 #include <cmath>
@@ -15,59 +14,58 @@ using namespace geomesh;
 
 namespace {
 
-double depth;  // tooth depth of the current build
-
 // Ramanujan's approximation of the ellipse's circumference, per tooth, times
 // the pitch; the diameters are used as they are.
-double toothdepth()
+double toothdepth(const Settings& s)
 {
-    return (3 * (w + d) - std::sqrt((3 * d + w) * (d + 3 * w))) * pi / teeth / 2 * pitch;
+    const double w = s.w, d = s.d;
+    return (3 * (w + d) - std::sqrt((3 * d + w) * (d + 3 * w))) * pi / s.teeth / 2 * s.pitch;
 }
 
 // Offset of ring r in point steps. 1 and -1 alternate (-1 moves the rings
 // that 1 leaves); 2 and -2 move every ring but the first and last.
-int ringoffset(int r)
+int ringoffset(const Settings& s, int r)
 {
-    switch (spattern) {
+    switch (s.spattern) {
     case 1:
         return r % 2 == 0 ? 1 : 0;
     case -1:
         return r % 2 == 0 ? 0 : 1;
     case 2:
     case -2:
-        if (facv <= 2 || r == 0 || r == facv)
+        if (s.facv <= 2 || r == 0 || r == s.facv)
             return 0;
-        return spattern == 2 ? 1 : -1;
+        return s.spattern == 2 ? 1 : -1;
     default:
         return 0;
     }
 }
 
 // Even points are tooth roots, odd points tooth tips.
-Vertex toothpoint(Direction dir, int r, int p)
+Vertex toothpoint(const Settings& s, double depth, Direction dir, int r, int p)
 {
-    double rx = p % 2 == 0 ? w / 2 - depth : w / 2;
-    double ry = p % 2 == 0 ? d / 2 - depth : d / 2;
-    return {dir.c * rx, dir.s * ry, (h / facv) * r};
+    double rx = p % 2 == 0 ? s.w / 2 - depth : s.w / 2;
+    double ry = p % 2 == 0 ? s.d / 2 - depth : s.d / 2;
+    return {dir.c * rx, dir.s * ry, (s.h / s.facv) * r};
 }
 
 }  // namespace
 
-Build mkgear()
+Built mkgear(const Settings& s, int64_t most)
 {
     // facv -1 leaves no ring and so an empty mesh; 0 would give every ring
     // the height h / 0.
-    if (teeth < 0 || facv == 0 || facv < -1)
-        return Build::badcounts;
-    const int64_t points = countproduct(2 * int64_t{teeth}, int64_t{facv} + 1);
-    Build b = sizestore(countproduct(2, points), countproduct(4, points));
-    if (b != Build::done)
-        return b;
-    std::cout << verts << " points " << faces << " faces " << w << "," << d << "," << h
-              << ", lead " << spratio << std::endl;
-    depth = toothdepth();
-    buildwalls(2 * int64_t{teeth}, {ringoffset, toothpoint});
-    return Build::done;
+    if (s.teeth < 0 || s.facv == 0 || s.facv < -1)
+        return {Build::badcounts, {}};
+    const int64_t points = countproduct(2 * int64_t{s.teeth}, int64_t{s.facv} + 1);
+    Built built;
+    built.status = sizemesh(built.mesh, countproduct(2, points), countproduct(4, points), most);
+    if (built.status != Build::done)
+        return built;
+    std::cout << built.mesh.vertexcount << " points " << built.mesh.facecount << " faces " << s.w << "," << s.d
+              << "," << s.h << ", lead " << s.spratio << std::endl;
+    buildwalls(s, built.mesh, 2 * int64_t{s.teeth}, {ringoffset, toothpoint, toothdepth(s)});
+    return built;
 }
 
 }  // namespace solidforge

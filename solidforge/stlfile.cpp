@@ -18,15 +18,15 @@ bool stlname(const std::string& name)
     return endsinnocase(name, ".stl");
 }
 
-Written writestl(const std::string& path)
+Written writestl(const std::string& path, const Mesh& mesh, const OutFileOptions& options)
 {
     FacetPlan plan;
     try {
-        plan = planfacets(vert, face, faces);
+        plan = planfacets(mesh);
     } catch (const std::bad_alloc&) {
         return Written::nomemory;
     }
-    return writebinarystl(path, stlheader, CornerBase::zero, {plan.facets.data(), plan.written});
+    return writebinarystl(path, mesh, stlheader, {plan.facets.data(), plan.written}, options);
 }
 
 }  // namespace solidforge

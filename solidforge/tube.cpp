@@ -2,7 +2,6 @@
 // diameters w and d, its bore a circle of diameter `shaft`, both with `fach`
 // facets; the spline pattern -1 turns the outer wall by `spratio` facets.
 #include "builders.h"
-#include "settings.h"
 #include "walls.h"
 
 #include <iostream>
@@ -12,31 +11,33 @@ namespace solidforge {
 namespace {
 
 // Only the pattern -1 turns the outer wall, the same for every ring.
-int outerturn(int)
+int outerturn(const Settings& s, int)
 {
-    return spattern == -1 ? 1 : 0;
+    return s.spattern == -1 ? 1 : 0;
 }
 
-Vertex outerpoint(Direction dir, int r, int)
+Vertex outerpoint(const Settings& s, double, Direction dir, int r, int)
 {
-    return {dir.c * w / 2, dir.s * d / 2, (h / facv) * r};
+    return {dir.c * s.w / 2, dir.s * s.d / 2, (s.h / s.facv) * r};
 }
 
 }  // namespace
 
-Build mktube()
+Built mktube(const Settings& s, int64_t most)
 {
     // facv -1 leaves no ring and so an empty mesh; 0 would give every ring
     // the height h / 0.
-    if (fach < 0 || facv == 0 || facv < -1)
-        return Build::badcounts;
-    const int64_t points = countproduct(fach, int64_t{facv} + 1);
-    Build b = sizestore(countproduct(2, points), countproduct(4, points));
-    if (b != Build::done)
-        return b;
-    std::cout << verts << " points " << faces << " faces " << w << "," << d << "," << h << std::endl;
-    buildwalls(fach, {outerturn, outerpoint});
-    return Build::done;
+    if (s.fach < 0 || s.facv == 0 || s.facv < -1)
+        return {Build::badcounts, {}};
+    const int64_t points = countproduct(s.fach, int64_t{s.facv} + 1);
+    Built built;
+    built.status = sizemesh(built.mesh, countproduct(2, points), countproduct(4, points), most);
+    if (built.status != Build::done)
+        return built;
+    std::cout << built.mesh.vertexcount << " points " << built.mesh.facecount << " faces " << s.w << "," << s.d
+              << "," << s.h << std::endl;
+    buildwalls(s, built.mesh, s.fach, {outerturn, outerpoint});
+    return built;
 }
 
 }  // namespace solidforge

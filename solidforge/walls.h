@@ -5,6 +5,7 @@
 #pragma once
 
 #include "mesh.h"
+#include "settings.h"
 
 #include <cstdint>
 
@@ -20,15 +21,17 @@ struct Direction {
 
 // How a shape makes its outer wall. Point p of ring r lies at the angle
 // (360 / n) * (spratio * offset(r) + p) degrees; `point` turns the direction
-// of that angle into the vertex.
+// of that angle into the vertex. `depth` is what the shape's points need
+// beyond the settings: the gear's tooth depth; the tube's points take none.
 struct OuterWall {
-    int (*offset)(int r);
-    Vertex (*point)(Direction dir, int r, int p);
+    int (*offset)(const Settings& s, int r);
+    Vertex (*point)(const Settings& s, double depth, Direction dir, int r, int p);
+    double depth = 0;
 };
 
-// Fills the store, already sized for n points a ring, with both walls and
-// their faces, tracing each step under `verbose`. An empty store (no points
+// Fills `mesh`, already sized for n points a ring, with both walls and
+// their faces, tracing each step under `verbose`. An empty mesh (no points
 // a ring, or facv -1 and so no ring) costs nothing whatever n is.
-void buildwalls(int64_t n, OuterWall outer);
+void buildwalls(const Settings& s, Mesh& mesh, int64_t n, OuterWall outer);
 
 }  // namespace solidforge

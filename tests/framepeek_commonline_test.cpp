@@ -84,7 +84,7 @@ void readstandard(const std::string& text, size_t eol, Quick& std)
     }
     ASSERT_EQ(kind, Statement::face);
     Face f[2];
-    ASSERT_EQ(readfan(rest, line + eol, 1 << 30, 0, f, 2), 1);
+    ASSERT_EQ(readfan(rest, line + eol, 1 << 30, f, 2), 1);
     std.abc[0] = f[0].a, std.abc[1] = f[0].b, std.abc[2] = f[0].c;
 }
 

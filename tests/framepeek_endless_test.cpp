@@ -9,7 +9,7 @@
 // The address sanitizer reserves more address space than these limits
 // leave, so its builds skip this.
 #include "addressspace.h"
-#include "freshrun.h"
+#include "driver.h"
 #include "loader.h"
 #include "mesh.h"
 #include "objectinput.h"
@@ -36,8 +36,6 @@ using namespace geomesh;
 
 using namespace framepeek;
 
-using Endless = FreshRun<framepeek::restart>;
-
 namespace {
 
 constexpr long long mib = 1 << 20;
@@ -45,7 +43,7 @@ constexpr long long mib = 1 << 20;
 // How a load in a child process ended, what it read and its peak memory.
 struct Ended {
     int code = -1;       // 10 + the Load value, 90 for std::bad_alloc, 128 + a signal
-    uint64_t sum = 0;    // a digest of the store, when the load was done
+    uint64_t sum = 0;    // a digest of the mesh, when the load was done
     long growthkib = 0;  // the child's largest resident size over its size at the start
 };
 
@@ -54,19 +52,19 @@ int loadcode(Load l)
     return 10 + static_cast<int>(l);
 }
 
-// The store's bytes folded into 64 bits, so that a child can hand it back
+// The mesh's bytes folded into 64 bits, so that a child can hand it back
 // in a pipe.
-uint64_t digest()
+uint64_t digest(const Mesh& mesh)
 {
     uint64_t h = 1469598103934665603u;
     auto fold = [&h](const void* p, size_t n) {
         for (size_t i = 0; i < n; ++i)
             h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211u;
     };
-    fold(&verts, sizeof verts);
-    fold(&faces, sizeof faces);
-    fold(vert, static_cast<size_t>(verts) * sizeof(Vertex));
-    fold(face, static_cast<size_t>(faces) * sizeof(Face));
+    fold(&mesh.vertexcount, sizeof mesh.vertexcount);
+    fold(&mesh.facecount, sizeof mesh.facecount);
+    fold(mesh.vertices, static_cast<size_t>(mesh.vertexcount) * sizeof(Vertex));
+    fold(mesh.faces, static_cast<size_t>(mesh.facecount) * sizeof(Face));
     return h;
 }
 
@@ -85,16 +83,18 @@ Ended loadlimited(const std::string& path, bool standard, long long limit)
         const auto mapped = static_cast<rlim_t>(mappedbytes() + limit);
         rlimit rl = {mapped, mapped};
         setrlimit(RLIMIT_AS, &rl);
-        restart();
-        quiet = true;
-        wavefront = standard;
+        Settings settings;
+        settings.filename = path;
+        settings.quiet = true;
+        settings.wavefront = standard;
         int code;
         uint64_t sum = 0;
         try {
-            Load got = loadobject(path);
+            Model model;
+            Load got = loadmodel(settings, model);
             code = loadcode(got);
             if (got == Load::done)
-                sum = digest();
+                sum = digest(model.mesh);
         } catch (const std::bad_alloc&) {
             code = 90;
         }
@@ -136,7 +136,7 @@ void writesparse(const std::string& path, off_t hole)
 // /dev/zero is one endless line: it ends at the longest line, in the
 // memory of that line; /dev/urandom, endless short lines, ends as too long
 // after 1 GiB, in the gigabyte its lines take.
-TEST_F(Endless, DevicesEndAsTooLong)
+TEST(Endless, DevicesEndAsTooLong)
 {
     struct Case {
         const char* path;
@@ -164,7 +164,7 @@ TEST_F(Endless, DevicesEndAsTooLong)
 // facets, then endless short lines: the bytes held while it might be STL
 // are handed on to its lines piece by piece, never held twice, so it ends as
 // too long in the memory /dev/urandom takes, not in that and 600 MB more.
-TEST_F(Endless, PipeThatLooksLikeABinaryStl)
+TEST(Endless, PipeThatLooksLikeABinaryStl)
 {
     TempDir dir;
     const std::string fifo = dir / "in.stl";
@@ -195,7 +195,7 @@ TEST_F(Endless, PipeThatLooksLikeABinaryStl)
 
 // A file with a line of 2 GiB of NUL bytes ends at the longest line, in
 // the memory of that line, by both rules.
-TEST_F(Endless, GigabyteLineOfARegularFile)
+TEST(Endless, GigabyteLineOfARegularFile)
 {
     TempDir dir;
     writesparse(dir / "big.obj", off_t{2} << 30);

@@ -221,7 +221,7 @@ TEST(FindFill, DegenerateAndExtremeBoxes)
 TEST(FindFill, OnlyDrawnCornersCount)
 {
     const Vertex points[] = {{-10, 0, 0}, {10, 0, 0}, {0, 1, 0}, {900, 900, 0}};
-    const Face faces[] = {{0, 1, 2, 3}, {0, 1, 2, 9}};
+    const Face faces[] = {{1, 2, 3}, {1, 2, 9}};
     const Fill corners = findfill({points, 4, faces, 2, false});
     EXPECT_EQ(corners.scale, fillhalfwidth / 10);
     const Fill all = findfill({points, 4, faces, 2, true});

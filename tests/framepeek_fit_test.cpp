@@ -3,7 +3,7 @@
 // the fit stands in the load: after the parsing pass, before the turn and
 // the vertex trace.
 #include "fit.h"
-#include "freshrun.h"
+#include "framepeek_loadcase.h"
 #include "loader.h"
 #include "mesh.h"
 #include "settings.h"
@@ -20,8 +20,6 @@
 
 using namespace framepeek;
 
-using FitLoad = FreshRun<framepeek::restart>;
-
 namespace {
 
 const double inf = std::numeric_limits<double>::infinity();
@@ -35,38 +33,41 @@ std::string text(const Vertex& p)
     return s.str();
 }
 
-std::string tracevertex(int n, const Vertex& fitted)
-{
-    return "Vertex " + std::to_string(n) + " added : " + text(fitted) + " (" +
-           text(viewpoint(fitted.x, fitted.y, fitted.z)) + ")\n";
-}
-
-std::string load(const std::string& file)
-{
-    TempDir dir;
-    writetext(dir / "in.obj", file);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(loadobject(dir / "in.obj"), Load::done);
-    return testing::internal::GetCapturedStdout();
-}
-
-// The store holds the fitted points turned and corrected.
-void expectstore(const std::vector<Vertex>& fitted)
-{
-    ASSERT_EQ(verts, static_cast<int>(fitted.size()));
-    for (int i = 0; i < verts; ++i) {
-        Vertex r = viewpoint(fitted[i].x, fitted[i].y, fitted[i].z);
-        EXPECT_EQ(vert[i].x, r.x) << "vertex " << i + 1;
-        EXPECT_EQ(vert[i].y, r.y) << "vertex " << i + 1;
-        EXPECT_EQ(vert[i].z, r.z) << "vertex " << i + 1;
-    }
-}
-
 // A 4 by 3 rectangle: centre (2, 1.5, 0), half-diagonal 2.5, factor 36.
 const std::string rectangle = "v 0 0 0\nv 4 0 0\nv 4 3 0\nv 0 3 0\nf 1 2 3\n";
 const std::vector<Vertex> rectanglefitted = {{-72, -54, 0}, {72, -54, 0}, {72, 54, 0}, {-72, 54, 0}};
 
 }  // namespace
+
+// A case's settings and mesh, and the loads through them.
+struct FitLoad : LoadCase {
+    std::string tracevertex(int n, const Vertex& fitted)
+    {
+        return "Vertex " + std::to_string(n) + " added : " + text(fitted) + " (" +
+               text(viewpoint(settings.view, fitted.x, fitted.y, fitted.z)) + ")\n";
+    }
+
+    std::string load(const std::string& file)
+    {
+        TempDir dir;
+        writetext(dir / "in.obj", file);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(loadobject(dir / "in.obj"), Load::done);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    // The store holds the fitted points turned and corrected.
+    void expectstore(const std::vector<Vertex>& fitted)
+    {
+        ASSERT_EQ(store.vertexcount, static_cast<int>(fitted.size()));
+        for (int i = 0; i < store.vertexcount; ++i) {
+            Vertex r = viewpoint(settings.view, fitted[i].x, fitted[i].y, fitted[i].z);
+            EXPECT_EQ(store.vertices[i].x, r.x) << "vertex " << i + 1;
+            EXPECT_EQ(store.vertices[i].y, r.y) << "vertex " << i + 1;
+            EXPECT_EQ(store.vertices[i].z, r.z) << "vertex " << i + 1;
+        }
+    }
+};
 
 TEST(Fit, FactorAndCentre)
 {
@@ -185,22 +186,22 @@ TEST(Fit, CentreOfZerosIsPositive)
 
 TEST_F(FitLoad, NegativeZeroInTheFile)
 {
-    fit = true;
+    settings.fit = true;
     EXPECT_EQ(load("v 0 0 0\nv -0 1 1\n"), "2 vertices, 0 faces found.\nFit: scale 127.279 about 0,0.5,0.5\n");
     EXPECT_EQ(load("v -0 0 -0\nv 0 1 -0\nv -0 -0 0\n"), "3 vertices, 0 faces found.\nFit: scale 180 about 0,0.5,0\n");
 }
 
 TEST_F(FitLoad, LineAfterTheCountLine)
 {
-    fit = true;
+    settings.fit = true;
     EXPECT_EQ(load(rectangle), "4 vertices, 1 faces found.\nFit: scale 36 about 2,1.5,0\n");
     expectstore(rectanglefitted);
 }
 
 TEST_F(FitLoad, QuietSaysNothing)
 {
-    fit = true;
-    quiet = true;
+    settings.fit = true;
+    settings.quiet = true;
     EXPECT_EQ(load(rectangle), "");
     expectstore(rectanglefitted);
 }
@@ -209,9 +210,9 @@ TEST_F(FitLoad, QuietSaysNothing)
 // is after the parsing pass with its face and marker lines.
 TEST_F(FitLoad, VerboseTraceAfterTheFit)
 {
-    fit = true;
-    verbose = true;
-    rotz = 10;
+    settings.fit = true;
+    settings.verbose = true;
+    settings.view.rotz = 10;
     const std::string out = load("v 0 0 0\nv 4 0 0\n# <object a>\nv 4 3 0\nf 1 2 3\nv 0 3 0\n");
     std::string expected = "4 vertices, 1 faces found.\nSub-object 1 <a> merged.\nFace 1 added : 1,2,3\n"
                            "Fit: scale 36 about 2,1.5,0\n";
@@ -226,12 +227,12 @@ TEST_F(FitLoad, SamePointsWithAndWithoutTrace)
 {
     std::vector<Vertex> stores[2];
     for (bool trace : {false, true}) {
-        restart();
-        fit = true;
-        verbose = trace;
-        quiet = true;
+        reset();
+        settings.fit = true;
+        settings.verbose = trace;
+        settings.quiet = true;
         load("v 1 2 3\nv -7 0.5 2\nv 4 4 -9\nf 1 2 3\n");
-        stores[trace].assign(vert, vert + verts);
+        stores[trace].assign(store.vertices, store.vertices + store.vertexcount);
     }
     ASSERT_EQ(stores[0].size(), 3u);
     for (int i = 0; i < 3; ++i) {
@@ -245,28 +246,28 @@ TEST_F(FitLoad, SamePointsWithAndWithoutTrace)
 // rules a normal is a vertex, and it widens the box.
 TEST_F(FitLoad, OfThePointsRead)
 {
-    fit = true;
+    settings.fit = true;
     std::vector<Vertex> read = {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}, {0, 0, 1}};
     Fit f = findfit(read.data(), 5);
     applyfit(f, read.data(), 5);
     EXPECT_EQ(load(rectangle + "vn 0 0 1\n"), "5 vertices, 1 faces found.\n" + fitline(f) + "\n");
     expectstore(read);
 
-    restart();
-    fit = true;
-    wavefront = true;
+    reset();
+    settings.fit = true;
+    settings.wavefront = true;
     EXPECT_EQ(load(rectangle + "vn 0 0 1\n"), "4 vertices, 1 faces found.\nFit: scale 36 about 2,1.5,0\n");
     expectstore(rectanglefitted);
 }
 
 TEST_F(FitLoad, NothingToFit)
 {
-    fit = true;
+    settings.fit = true;
     EXPECT_EQ(load(""), "0 vertices, 0 faces found.\nFit: scale 1 about 0,0,0\n");
     EXPECT_EQ(load("v 5 6 7\nv inf 0 0\n"), "2 vertices, 0 faces found.\nFit: scale 1 about 0,0,0\n");
-    ASSERT_EQ(verts, 2);
-    Vertex r = viewpoint(5, 6, 7);
-    EXPECT_EQ(vert[0].x, r.x);
-    EXPECT_EQ(vert[0].y, r.y);
-    EXPECT_EQ(vert[0].z, r.z);
+    ASSERT_EQ(store.vertexcount, 2);
+    Vertex r = viewpoint(settings.view, 5, 6, 7);
+    EXPECT_EQ(store.vertices[0].x, r.x);
+    EXPECT_EQ(store.vertices[0].y, r.y);
+    EXPECT_EQ(store.vertices[0].z, r.z);
 }

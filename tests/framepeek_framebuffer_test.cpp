@@ -1,9 +1,10 @@
-// The frame buffer belongs to the composition: allocated by it, released
-// when it ends on every path, running out of memory included, and left
-// alone by restart().
+// The frame belongs to the composition: allocated by it, released when it
+// ends on every path, running out of memory included; the mesh is emptied
+// once the picture is done.
 #include "addressspace.h"
 #include "forkedchild.h"
-#include "freshrun.h"
+#include "driver.h"
+#include "loader.h"
 #include "mesh.h"
 #include "outfile.h"
 #include "raster.h"
@@ -19,59 +20,54 @@
 
 using namespace framepeek;
 
-using FrameBuffer = FreshRun<framepeek::restart>;
-
 namespace {
 
-// A small mesh in the store, as a load leaves it.
-void smallmesh()
+// A small mesh, as a load leaves it.
+void smallmesh(Mesh& mesh)
 {
-    ASSERT_TRUE(allocstore(3, 1));
-    vert[0] = {0, 0, 0};
-    vert[1] = {10, 0, 0};
-    vert[2] = {0, 10, 0};
-    face[0] = {0, 1, 2, 3};
+    ASSERT_TRUE(allocmesh(mesh, 3, 1));
+    mesh.vertices[0] = {0, 0, 0};
+    mesh.vertices[1] = {10, 0, 0};
+    mesh.vertices[2] = {0, 10, 0};
+    mesh.faces[0] = {1, 2, 3};
 }
 
 }  // namespace
 
-TEST_F(FrameBuffer, ReleasedWhenTheCompositionEnds)
+TEST(FrameBuffer, TheMeshEmptiedWhenTheCompositionEnds)
 {
-    quiet = true;
-    smallmesh();
-    EXPECT_EQ(compose(false), Scene::done);
-    EXPECT_EQ(outbuff, nullptr);
-}
-
-TEST_F(FrameBuffer, RestartLeavesItAlone)
-{
-    unsigned char* mine = new unsigned char[buflen];
-    outbuff = mine;
-    restart();
-    EXPECT_EQ(outbuff, mine);
-    delete[] mine;
-    outbuff = nullptr;
+    Settings settings;
+    settings.quiet = true;
+    Model model;
+    smallmesh(model.mesh);
+    EXPECT_EQ(compose(model, settings, false), Scene::done);
+    EXPECT_EQ(model.mesh.vertices, nullptr);
+    EXPECT_EQ(model.mesh.vertexcount, 0);
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
-// Room for the frame buffer and no more: the copy writer's buffer cannot be
+// Room for the frame and no more: the copy writer's buffer cannot be
 // had. The run then ends as running out of memory does (std::bad_alloc,
-// runend.h), and the frame buffer is released on the way out. The address
-// sanitizer reserves far more address space than these limits leave.
-TEST_F(FrameBuffer, ReleasedWhenTheCopyRunsOutOfMemory)
+// runend.h), and the frame is released on the way out: its room can be had
+// again. The address sanitizer reserves far more address space than these
+// limits leave.
+TEST(FrameBuffer, ReleasedWhenTheCopyRunsOutOfMemory)
 {
     const int status = inchild([] {
-        quiet = true;
-        outfiledryrun = true;
-        filename = "gear.obj";
-        smallmesh();
+        Settings settings;
+        settings.quiet = true;
+        settings.filename = "gear.obj";
+        OutFileOptions dryrun;
+        dryrun.dryrun = true;
+        Model model;
+        smallmesh(model.mesh);
         growstack();
         struct rlimit rl = {static_cast<rlim_t>(mappedbytes() + (256 << 10)), RLIM_INFINITY};
         if (setrlimit(RLIMIT_AS, &rl) != 0)
             return 2;
         // Whatever the heap still holds free, and the room left, is taken,
         // each block kept (in a volatile, so that the calls cannot be left
-        // out) until the end; then room for the frame buffer alone.
+        // out) until the end; then room for the frame alone.
         void* volatile taken = std::malloc(16 << 10);
         while (taken)
             taken = std::malloc(16 << 10);
@@ -79,9 +75,9 @@ TEST_F(FrameBuffer, ReleasedWhenTheCopyRunsOutOfMemory)
         if (setrlimit(RLIMIT_AS, &rl) != 0)
             return 2;
         try {
-            compose(true);
+            compose(model, settings, true, dryrun);
         } catch (const std::bad_alloc&) {
-            return outbuff == nullptr ? 0 : 1;
+            return newframe().bytes() != nullptr ? 0 : 1;
         }
         return 3;  // the copy was written after all
     });

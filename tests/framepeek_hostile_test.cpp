@@ -5,7 +5,7 @@
 // and new or exactly as it was.
 #include "copyfile.h"
 #include "framepeek_stepping.h"
-#include "freshrun.h"
+#include "framepeek_loadcase.h"
 #include "loader.h"
 #include "mesh.h"
 #include "outfile.h"
@@ -36,7 +36,7 @@
 
 using namespace framepeek;
 
-using Hostile = FreshRun<framepeek::restart>;
+struct Hostile : LoadCase {};
 
 namespace {
 
@@ -86,7 +86,7 @@ std::string format(double v)
 // turned and corrected as the loader does it, printed as %.6g.
 std::string expectedcopy(const std::string& text, const std::vector<std::string>& options)
 {
-    rotz = 45, rotx = 33, roty = 0, perspective = 1500;
+    double rotz = 45, rotx = 33, roty = 0, perspective = 1500;
     for (size_t i = 0; i + 1 < options.size(); ++i) {
         const char* v = options[i + 1].c_str();
         if (options[i] == "-z")
@@ -109,7 +109,7 @@ std::string expectedcopy(const std::string& text, const std::vector<std::string>
         std::string x, y, z;
         fields >> x >> y >> z;
         Vertex r = rotate(std::atof(x.c_str()), std::atof(y.c_str()), std::atof(z.c_str()), rotz, rotx, roty);
-        r = persp(r.x, r.y, r.z);
+        r = persp(perspective, r.x, r.y, r.z);
         points += "v " + format(r.x) + " " + format(r.y) + " " + format(r.z) + "\n";
     }
     return points + facelines;
@@ -467,20 +467,17 @@ TEST_F(Hostile, EveryPrefixOfAnObjectFile)
     const std::string text = readfile(dir / "gear.obj");
     ASSERT_GT(text.size(), 1000u);
 
-    quiet = true;
-    rendertype = 2;
-    // No file is written, and the next cases of this program write theirs
-    // again however this one ends.
-    struct DryRun {
-        DryRun() { outfiledryrun = true; }
-        ~DryRun() { outfiledryrun = false; }
-    } dryrun;
-    outbuff = new unsigned char[buflen];
+    settings.quiet = true;
+    settings.rendertype = 2;
+    // No file is written.
+    OutFileOptions dryrun;
+    dryrun.dryrun = true;
+    Frame frame = newframe();
     LineCounts all = countlines(text.data(), text.size());
     ASSERT_TRUE(allocstore(all.verts, all.faces));
     parselines(text.data(), text.size());
-    const std::vector<Vertex> wholev(vert, vert + verts);
-    const std::vector<Face> wholef(face, face + faces);
+    const std::vector<Vertex> wholev(store.vertices, store.vertices + store.vertexcount);
+    const std::vector<Face> wholef(store.faces, store.faces + store.facecount);
 
     for (size_t len = 0; len <= text.size(); ++len) {
         SCOPED_TRACE(len);
@@ -498,20 +495,18 @@ TEST_F(Hostile, EveryPrefixOfAnObjectFile)
         ASSERT_LE(n.verts + n.faces, wholeverts + wholefaces + 1);
         ASSERT_TRUE(allocstore(n.verts, n.faces));
         parselines(piece.get(), len);
-        ASSERT_GE(verts, wholeverts);
-        ASSERT_LE(verts, n.verts);
-        ASSERT_GE(faces, wholefaces);
-        ASSERT_LE(faces, n.faces);
+        ASSERT_GE(store.vertexcount, wholeverts);
+        ASSERT_LE(store.vertexcount, n.verts);
+        ASSERT_GE(store.facecount, wholefaces);
+        ASSERT_LE(store.facecount, n.faces);
         for (int i = 0; i < wholeverts; ++i)
-            ASSERT_EQ(std::memcmp(&vert[i], &wholev[i], sizeof(Vertex)), 0) << "vertex " << i + 1;
+            ASSERT_EQ(std::memcmp(&store.vertices[i], &wholev[i], sizeof(Vertex)), 0) << "vertex " << i + 1;
         for (int i = 0; i < wholefaces; ++i)
-            ASSERT_EQ(std::memcmp(&face[i], &wholef[i], sizeof(Face)), 0) << "face " << i + 1;
-        ASSERT_EQ(saveobject("gear.obj"), Written::whole);
-        drawmarkers();
-        drawfaces();
+            ASSERT_EQ(std::memcmp(&store.faces[i], &wholef[i], sizeof(Face)), 0) << "face " << i + 1;
+        ASSERT_EQ(saveobject("gear.obj", store, dryrun), Written::whole);
+        drawmarkers(frame, store);
+        drawfaces(frame, store, settings.rendertype);
     }
     freestore();
-    delete[] outbuff;
-    outbuff = nullptr;
     EXPECT_TRUE(listdir(dir.path) == std::vector<std::string>{"gear.obj"});
 }

@@ -1,11 +1,10 @@
 // The loader in-process: the kinds of line it meets in object files of this
 // system and of other producers, markers, the counts and the trace.
-#include "freshrun.h"
+#include "framepeek_loadcase.h"
 #include "linechunks.h"
 #include "loader.h"
 #include "mesh.h"
 #include "polar.h"
-#include "settings.h"
 #include "testutil.h"
 #include "view.h"
 
@@ -21,8 +20,6 @@
 
 using namespace framepeek;
 
-using Loader = FreshRun<framepeek::restart>;
-
 namespace {
 
 using namespace std::string_literals;
@@ -32,7 +29,7 @@ struct Point {
 };
 
 struct Tri {
-    int obj, a, b, c;
+    int a, b, c;
     bool operator==(const Tri&) const = default;
 };
 
@@ -40,28 +37,6 @@ struct Loaded {
     Load result;
     std::string out;
 };
-
-Loaded loadtext(const std::string& text)
-{
-    TempDir dir;
-    writetext(dir / "in.obj", text);
-    testing::internal::CaptureStdout();
-    Load result = loadobject(dir / "in.obj");
-    return {result, testing::internal::GetCapturedStdout()};
-}
-
-// Points as read, turned by the view and corrected as the store holds them.
-void expectvertices(const std::vector<Point>& read)
-{
-    ASSERT_EQ(verts, static_cast<int>(read.size()));
-    for (int i = 0; i < verts; ++i) {
-        Vertex r = rotate(read[i].x, read[i].y, read[i].z, rotz, rotx, roty);
-        r = persp(r.x, r.y, r.z);
-        EXPECT_EQ(vert[i].x, r.x) << "vertex " << i + 1;
-        EXPECT_EQ(vert[i].y, r.y) << "vertex " << i + 1;
-        EXPECT_EQ(vert[i].z, r.z) << "vertex " << i + 1;
-    }
-}
 
 // The store as it stands, byte for byte.
 struct Store {
@@ -74,25 +49,6 @@ struct Store {
                std::memcmp(f.data(), o.f.data(), f.size() * sizeof(Face)) == 0;
     }
 };
-
-Store takestore()
-{
-    Store s{{vert, vert + verts}, {face, face + faces}};
-    freestore();
-    return s;
-}
-
-// The load of `text` with its bytes in memory: the count line, then the
-// parsing pass over the whole text.
-Loaded loadwhole(const std::string& text)
-{
-    testing::internal::CaptureStdout();
-    LineCounts n = countpass(text.data(), text.size());
-    std::cout << n.verts << " vertices, " << n.faces << " faces found." << std::endl;
-    EXPECT_TRUE(allocstore(n.verts, n.faces));
-    parselines(text.data(), text.size());
-    return {Load::done, testing::internal::GetCapturedStdout()};
-}
 
 // Lines of every kind the passes tell apart, at random, until the text is
 // several times the reader's buffer; one comment is longer than the buffer.
@@ -133,15 +89,59 @@ std::string mixedtext(uint64_t seed)
     return text + "f 7 8 9";
 }
 
-std::vector<Tri> storedfaces()
-{
-    std::vector<Tri> out;
-    for (int i = 0; i < faces; ++i)
-        out.push_back({face[i].obj, face[i].a, face[i].b, face[i].c});
-    return out;
-}
-
 }  // namespace
+
+// A case's settings and mesh, and the loads through them.
+struct Loader : LoadCase {
+    Loaded loadtext(const std::string& text)
+    {
+        TempDir dir;
+        writetext(dir / "in.obj", text);
+        testing::internal::CaptureStdout();
+        Load result = loadobject(dir / "in.obj");
+        return {result, testing::internal::GetCapturedStdout()};
+    }
+
+    // Points as read, turned by the view and corrected as the store holds them.
+    void expectvertices(const std::vector<Point>& read)
+    {
+        ASSERT_EQ(store.vertexcount, static_cast<int>(read.size()));
+        for (int i = 0; i < store.vertexcount; ++i) {
+            Vertex r = rotate(read[i].x, read[i].y, read[i].z, settings.view.rotz, settings.view.rotx, settings.view.roty);
+            r = persp(settings.view.perspective, r.x, r.y, r.z);
+            EXPECT_EQ(store.vertices[i].x, r.x) << "vertex " << i + 1;
+            EXPECT_EQ(store.vertices[i].y, r.y) << "vertex " << i + 1;
+            EXPECT_EQ(store.vertices[i].z, r.z) << "vertex " << i + 1;
+        }
+    }
+
+    Store takestore()
+    {
+        Store s{{store.vertices, store.vertices + store.vertexcount}, {store.faces, store.faces + store.facecount}};
+        freestore();
+        return s;
+    }
+
+    // The load of `text` with its bytes in memory: the count line, then the
+    // parsing pass over the whole text.
+    Loaded loadwhole(const std::string& text)
+    {
+        testing::internal::CaptureStdout();
+        LineCounts n = countpass(text.data(), text.size());
+        std::cout << n.verts << " vertices, " << n.faces << " faces found." << std::endl;
+        EXPECT_TRUE(allocstore(n.verts, n.faces));
+        parselines(text.data(), text.size());
+        return {Load::done, testing::internal::GetCapturedStdout()};
+    }
+
+    std::vector<Tri> storedfaces()
+    {
+        std::vector<Tri> out;
+        for (int i = 0; i < store.facecount; ++i)
+            out.push_back({store.faces[i].a, store.faces[i].b, store.faces[i].c});
+        return out;
+    }
+};
 
 TEST_F(Loader, LineKinds)
 {
@@ -153,19 +153,19 @@ TEST_F(Loader, LineKinds)
         std::vector<Tri> faces;
     };
     const Case cases[] = {
-        {"this system's own file", "v 1 2 3\nv -4.5 5e1 0.25\nv 7 8 9\nf 1 2 3\nf 3 2 1\n", "3 vertices, 2 faces found.\n", {{1, 2, 3}, {-4.5, 50, 0.25}, {7, 8, 9}}, {{0, 1, 2, 3}, {0, 3, 2, 1}}},
+        {"this system's own file", "v 1 2 3\nv -4.5 5e1 0.25\nv 7 8 9\nf 1 2 3\nf 3 2 1\n", "3 vertices, 2 faces found.\n", {{1, 2, 3}, {-4.5, 50, 0.25}, {7, 8, 9}}, {{1, 2, 3}, {3, 2, 1}}},
         {"empty file", "", "0 vertices, 0 faces found.\n", {}, {}},
         {"comments only", "# made by hand\n#\n", "0 vertices, 0 faces found.\n", {}, {}},
-        {"no newline at the end", "v 1 2 3\nf 1 1 1", "1 vertices, 1 faces found.\n", {{1, 2, 3}}, {{0, 1, 1, 1}}},
-        {"carriage returns", "v 1 2 3\r\nf 1 2 3\r\n", "1 vertices, 1 faces found.\n", {{1, 2, 3}}, {{0, 1, 2, 3}}},
-        {"normals stored, texture coordinates not", "v 1 2 3\nvn 0 0 1\nvt 0.5 0.5\nf 1 2 3\n", "3 vertices, 1 faces found.\n", {{1, 2, 3}, {0, 0, 1}}, {{0, 1, 2, 3}}},
-        {"slash faces", "f 1/4/7 2/5/8 3/6/9\n", "0 vertices, 1 faces found.\n", {}, {{0, 1, 2, 3}}},
-        {"a quad keeps three corners", "f 4 5 6 7\n", "0 vertices, 1 faces found.\n", {}, {{0, 4, 5, 6}}},
+        {"no newline at the end", "v 1 2 3\nf 1 1 1", "1 vertices, 1 faces found.\n", {{1, 2, 3}}, {{1, 1, 1}}},
+        {"carriage returns", "v 1 2 3\r\nf 1 2 3\r\n", "1 vertices, 1 faces found.\n", {{1, 2, 3}}, {{1, 2, 3}}},
+        {"normals stored, texture coordinates not", "v 1 2 3\nvn 0 0 1\nvt 0.5 0.5\nf 1 2 3\n", "3 vertices, 1 faces found.\n", {{1, 2, 3}, {0, 0, 1}}, {{1, 2, 3}}},
+        {"slash faces", "f 1/4/7 2/5/8 3/6/9\n", "0 vertices, 1 faces found.\n", {}, {{1, 2, 3}}},
+        {"a quad keeps three corners", "f 4 5 6 7\n", "0 vertices, 1 faces found.\n", {}, {{4, 5, 6}}},
         {"two spaces after v", "v  1 2 3\n", "1 vertices, 0 faces found.\n", {{0, 1, 2}}, {}},
         {"tabs do not separate", "v\t1\t2\t3\nf\t1\t2\t3\n", "1 vertices, 1 faces found.\n", {}, {}},
-        {"too few spaces", "v 1 2\nv 4 5 6\nf 1 2\nf 1 1 1\n", "2 vertices, 2 faces found.\n", {{4, 5, 6}}, {{0, 1, 1, 1}}},
-        {"first character only", "vertex 1 2 3\nfx 7 8 9\n v 1 2 3\ng v 1 2 3\no f\n", "1 vertices, 1 faces found.\n", {{1, 2, 3}}, {{0, 7, 8, 9}}},
-        {"text that is no number", "v x y z\nf a b c\n", "1 vertices, 1 faces found.\n", {{0, 0, 0}}, {{0, 0, 0, 0}}},
+        {"too few spaces", "v 1 2\nv 4 5 6\nf 1 2\nf 1 1 1\n", "2 vertices, 2 faces found.\n", {{4, 5, 6}}, {{1, 1, 1}}},
+        {"first character only", "vertex 1 2 3\nfx 7 8 9\n v 1 2 3\ng v 1 2 3\no f\n", "1 vertices, 1 faces found.\n", {{1, 2, 3}}, {{7, 8, 9}}},
+        {"text that is no number", "v x y z\nf a b c\n", "1 vertices, 1 faces found.\n", {{0, 0, 0}}, {{0, 0, 0}}},
         {"a NUL ends a number", "v 1\0"
                                 "9 2 3\n"s,
          "1 vertices, 0 faces found.\n",
@@ -175,8 +175,8 @@ TEST_F(Loader, LineKinds)
          "f 1 1 1\n# <object body>\nf 2 2 2\n# <surface top>\nf 3 3 3\n#text<object>\nf 4 4 4\n# <object\nf 5 5 5\n",
          "0 vertices, 5 faces found.\n",
          {},
-         {{0, 1, 1, 1}, {1, 2, 2, 2}, {1, 3, 3, 3}, {2, 4, 4, 4}, {2, 5, 5, 5}}},
-        {"markers only in comments", "g <object a>\nf 1 2 3\n", "0 vertices, 1 faces found.\n", {}, {{0, 1, 2, 3}}},
+         {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}}},
+        {"markers only in comments", "g <object a>\nf 1 2 3\n", "0 vertices, 1 faces found.\n", {}, {{1, 2, 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,8 +190,8 @@ TEST_F(Loader, LineKinds)
 
 TEST_F(Loader, VerboseTrace)
 {
-    rotz = rotx = roty = 0;
-    verbose = true;
+    settings.view.rotz = settings.view.rotx = settings.view.roty = 0;
+    settings.verbose = true;
     Loaded l = loadtext(
         "# <object body>\r\n"
         "# <surface top>\n"
@@ -209,7 +209,7 @@ TEST_F(Loader, VerboseTrace)
               "Sub-object 3 <> merged.\n"
               "Vertex 1 added : 10,20,150 (11,22,150)\n"
               "Face 1 added : 1,4,5\n");
-    EXPECT_EQ(storedfaces(), (std::vector<Tri>{{3, 1, 4, 5}}));
+    EXPECT_EQ(storedfaces(), (std::vector<Tri>{{1, 4, 5}}));
 }
 
 // A file several times the reader's buffer, lines across every chunk's end
@@ -219,7 +219,7 @@ TEST_F(Loader, BigFileAsItsBytesParsedWhole)
     const std::string text = mixedtext(31);
     for (bool trace : {false, true}) {
         SCOPED_TRACE(trace ? "verbose" : "plain");
-        verbose = trace;
+        settings.verbose = trace;
         Loaded whole = loadwhole(text);
         const Store want = takestore();
         Loaded l = loadtext(text);
@@ -232,8 +232,8 @@ TEST_F(Loader, BigFileAsItsBytesParsedWhole)
 namespace {
 
 // The text from a pipe that a child process fills, so that it may be
-// longer than a pipe holds.
-Loaded loadpiped(const std::string& text)
+// longer than a pipe holds, loaded by the case.
+Loaded loadpiped(LoadCase& load, const std::string& text)
 {
     int ends[2];
     EXPECT_EQ(pipe(ends), 0);
@@ -250,7 +250,7 @@ Loaded loadpiped(const std::string& text)
     }
     close(ends[1]);
     testing::internal::CaptureStdout();
-    Load result = loadobject("/dev/fd/" + std::to_string(ends[0]));
+    Load result = load.loadobject("/dev/fd/" + std::to_string(ends[0]));
     close(ends[0]);
     waitpid(writer, nullptr, 0);
     return {result, testing::internal::GetCapturedStdout()};
@@ -295,9 +295,9 @@ TEST_F(Loader, LongLinesAsTheTextHeldWhole)
     const std::string text = longlines();
     for (bool standard : {false, true}) {
         SCOPED_TRACE(standard ? "-std" : "first character");
-        restart();
-        wavefront = standard;
-        verbose = true;
+        settings = Settings();
+        settings.wavefront = standard;
+        settings.verbose = true;
         Loaded whole = loadwhole(text);
         const Store want = takestore();
         ASSERT_GE(want.v.size(), 4u);
@@ -306,7 +306,7 @@ TEST_F(Loader, LongLinesAsTheTextHeldWhole)
         EXPECT_EQ(fromfile.result, Load::done);
         EXPECT_TRUE(fromfile.out == whole.out);
         EXPECT_TRUE(takestore() == want);
-        Loaded piped = loadpiped(text);
+        Loaded piped = loadpiped(*this, text);
         EXPECT_EQ(piped.result, Load::done);
         EXPECT_TRUE(piped.out == whole.out);
         EXPECT_TRUE(takestore() == want);
@@ -333,10 +333,10 @@ TEST_F(Loader, InputThatCannotBeReadTwice)
 
 TEST_F(Loader, QuietHasNoCountLine)
 {
-    quiet = true;
+    settings.quiet = true;
     Loaded l = loadtext("v 1 2 3\n");
     EXPECT_EQ(l.out, "");
-    EXPECT_EQ(verts, 1);
+    EXPECT_EQ(store.vertexcount, 1);
 }
 
 TEST_F(Loader, WhatCannotBeRead)
@@ -356,8 +356,8 @@ TEST_F(Loader, WhatCannotBeRead)
         testing::internal::CaptureStdout();
         EXPECT_EQ(loadobject(c.path), c.result) << c.name;
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "0 vertices, 0 faces found.\n") << c.name;
-        EXPECT_EQ(verts, 0);
-        EXPECT_EQ(faces, 0);
+        EXPECT_EQ(store.vertexcount, 0);
+        EXPECT_EQ(store.facecount, 0);
     }
 }
 
@@ -378,8 +378,7 @@ TEST_F(Loader, Perspective)
         {"negative zero is no correction", -0.0, {1e300, -3, -1e300}, {1e300, -3, -1e300}},
     };
     for (const Case& c : cases) {
-        perspective = c.distance;
-        Vertex r = persp(c.in.x, c.in.y, c.in.z);
+        Vertex r = persp(c.distance, c.in.x, c.in.y, c.in.z);
         EXPECT_DOUBLE_EQ(r.x, c.expect.x) << c.name;
         EXPECT_DOUBLE_EQ(r.y, c.expect.y) << c.name;
         EXPECT_EQ(r.z, c.expect.z) << c.name;

@@ -20,16 +20,12 @@ namespace {
 
 // The frame after drawing `points` by one route, over a background that
 // every marker pixel differs from.
-std::string drawnby(void (*route)(const Vertex*, int, const Colour&), const std::vector<Vertex>& points)
+std::string drawnby(void (*route)(Frame&, const Vertex*, int, const Colour&), const std::vector<Vertex>& points)
 {
-    delete[] outbuff;
-    outbuff = new unsigned char[buflen];
-    std::memset(outbuff, 0x5a, buflen);
-    route(points.data(), static_cast<int>(points.size()), *findcolour("blue"));
-    std::string frame(reinterpret_cast<const char*>(outbuff), buflen);
-    delete[] outbuff;
-    outbuff = nullptr;
-    return frame;
+    Frame frame = newframe();
+    std::memset(frame.bytes(), 0x5a, buflen);
+    route(frame, points.data(), static_cast<int>(points.size()), *findcolour("blue"));
+    return std::string(reinterpret_cast<const char*>(frame.bytes()), buflen);
 }
 
 // Enough markers that the map is used.

@@ -1,5 +1,5 @@
 // framepeek with memory running out at each of its allocations in turn, not
-// only the store's and the frame buffer's: the names, the number parser's
+// only the mesh's and the frame's: the names, the number parser's
 // scratch text, the writers' buffers. Every run ends whole or with the
 // report, and nothing half written. The address sanitizer reserves more
 // address space than any of these limits leaves, so its builds skip this.

@@ -1,5 +1,5 @@
 // The field conversions against the C library on the field's own text.
-#include "freshrun.h"
+#include "framepeek_loadcase.h"
 #include "loader.h"
 #include "mesh.h"
 #include "numparse.h"
@@ -17,8 +17,6 @@
 #include <vector>
 
 using namespace framepeek;
-
-using Numparse = FreshRun<framepeek::restart>;
 
 namespace {
 
@@ -184,6 +182,10 @@ const std::string wholefields[] = {
 
 }  // namespace
 
+// A case's settings and mesh.
+struct Numparse : LoadCase {
+};
+
 TEST_F(Numparse, RealFieldsAsAtofReadsThem)
 {
     for (const std::string& field : realfields)
@@ -302,20 +304,20 @@ TEST_F(Numparse, LinesAsTheSplitAndTheCLibraryReadThem)
             continue;
         SCOPED_TRACE("line [" + line + "]");
         if (line[0] == 'v') {
-            ASSERT_LT(v, verts);
-            Vertex want = viewpoint(catof(fields[0]), catof(fields[1]), catof(fields[2]));
-            expectsameturned(vert[v].x, want.x);
-            expectsameturned(vert[v].y, want.y);
-            expectsameturned(vert[v].z, want.z);
+            ASSERT_LT(v, store.vertexcount);
+            Vertex want = viewpoint(settings.view, catof(fields[0]), catof(fields[1]), catof(fields[2]));
+            expectsameturned(store.vertices[v].x, want.x);
+            expectsameturned(store.vertices[v].y, want.y);
+            expectsameturned(store.vertices[v].z, want.z);
             ++v;
         } else {
-            ASSERT_LT(f, faces);
-            EXPECT_EQ(face[f].a, catoi(fields[0]));
-            EXPECT_EQ(face[f].b, catoi(fields[1]));
-            EXPECT_EQ(face[f].c, catoi(fields[2]));
+            ASSERT_LT(f, store.facecount);
+            EXPECT_EQ(store.faces[f].a, catoi(fields[0]));
+            EXPECT_EQ(store.faces[f].b, catoi(fields[1]));
+            EXPECT_EQ(store.faces[f].c, catoi(fields[2]));
             ++f;
         }
     }
-    EXPECT_EQ(v, verts);
-    EXPECT_EQ(f, faces);
+    EXPECT_EQ(v, store.vertexcount);
+    EXPECT_EQ(f, store.facecount);
 }

@@ -2,7 +2,7 @@
 // them: it reads no byte past the last one it is given, and fills no record
 // past the store's counts, whatever follows those bytes in memory and
 // however many lines have come in since they were counted.
-#include "freshrun.h"
+#include "framepeek_loadcase.h"
 #include "loader.h"
 #include "mesh.h"
 #include "settings.h"
@@ -14,8 +14,6 @@
 using namespace geomesh;
 
 using namespace framepeek;
-
-using ParseBounds = FreshRun<framepeek::restart>;
 
 namespace {
 
@@ -33,29 +31,32 @@ const Route routes[] = {
     {"-std", false, true},
 };
 
-// The route, under a view that leaves every point where it was read but
-// for rounding.
-void takeroute(const Route& r)
-{
-    verbose = r.verbose;
-    wavefront = r.standard;
-    rotz = rotx = roty = 0;
-    perspective = 0;
-}
-
-// The pass over `given`, which lies in memory right before `after`, into a
-// store counted over `given` alone, as the load counts and then parses.
-void parsegiven(const std::string& given, const std::string& after)
-{
-    const std::string bytes = given + after;
-    const LineCounts n = countpass(bytes.data(), given.size());
-    ASSERT_TRUE(allocstore(n.verts, n.faces));
-    testing::internal::CaptureStdout();
-    parselines(bytes.data(), given.size());
-    testing::internal::GetCapturedStdout();
-}
-
 }  // namespace
+
+// A case's settings and mesh, and the passes through them.
+struct ParseBounds : LoadCase {
+    // The route, under a view that leaves every point where it was read but
+    // for rounding.
+    void takeroute(const Route& r)
+    {
+        settings.verbose = r.verbose;
+        settings.wavefront = r.standard;
+        settings.view.rotz = settings.view.rotx = settings.view.roty = 0;
+        settings.view.perspective = 0;
+    }
+
+    // The pass over `given`, which lies in memory right before `after`, into a
+    // store counted over `given` alone, as the load counts and then parses.
+    void parsegiven(const std::string& given, const std::string& after)
+    {
+        const std::string bytes = given + after;
+        const LineCounts n = countpass(bytes.data(), given.size());
+        ASSERT_TRUE(allocstore(n.verts, n.faces));
+        testing::internal::CaptureStdout();
+        parselines(bytes.data(), given.size());
+        testing::internal::GetCapturedStdout();
+    }
+};
 
 // A last line with no line end whose fields run out at the end of the
 // bytes: the bytes after it in memory are no part of it, so a line of two
@@ -82,13 +83,13 @@ TEST_F(ParseBounds, LastLineEndsWithTheBytesGiven)
             continue;  // -std reads a vertex of two numbers; its own tests hold its fields
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(route.name) + ": " + c.name);
-            restart();
+            reset();
             takeroute(route);
             parsegiven(c.given, c.after);
-            EXPECT_EQ(verts, c.verts);
-            EXPECT_EQ(faces, c.faces);
-            if (verts > 0) {
-                EXPECT_NEAR(vert[verts - 1].z, c.lastz, 1e-9);
+            EXPECT_EQ(store.vertexcount, c.verts);
+            EXPECT_EQ(store.facecount, c.faces);
+            if (store.vertexcount > 0) {
+                EXPECT_NEAR(store.vertices[store.vertexcount - 1].z, c.lastz, 1e-9);
             }
         }
     }
@@ -120,16 +121,16 @@ TEST_F(ParseBounds, LinesGainedSinceTheCountFillNothing)
     for (const Route& route : routes) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(route.name) + ": " + c.name);
-            restart();
+            reset();
             takeroute(route);
             ASSERT_TRUE(allocstore(c.counted_verts, c.counted_faces));
             testing::internal::CaptureStdout();
             parselines(c.text.data(), c.text.size());
             testing::internal::GetCapturedStdout();
-            EXPECT_EQ(verts, route.standard ? c.stdverts : c.verts);
-            EXPECT_EQ(faces, route.standard ? c.stdfaces : c.faces);
-            if (faces == 1) {
-                EXPECT_EQ(face[0].a, 1) << "the first line's face";
+            EXPECT_EQ(store.vertexcount, route.standard ? c.stdverts : c.verts);
+            EXPECT_EQ(store.facecount, route.standard ? c.stdfaces : c.faces);
+            if (store.facecount == 1) {
+                EXPECT_EQ(store.faces[0].a, 1) << "the first line's face";
             }
         }
     }

@@ -60,10 +60,6 @@ Made outline()
     return m;
 }
 
-struct Restore {
-    ~Restore() { outfilenamedonly = false; }
-};
-
 }  // namespace
 
 TEST(PngFile, NamesThatMakeOne)
@@ -145,7 +141,6 @@ TEST(PngFile, ReplacesAnOldFile)
 // unnamed-file route and the named one.
 TEST(PngFile, FailuresLeaveTheOldFile)
 {
-    Restore restore;
     const Made made = outline();
     struct Case {
         const char* name;
@@ -159,12 +154,13 @@ TEST(PngFile, FailuresLeaveTheOldFile)
         {"no folder", made.image(), "none/p.png", PngWritten::nowrite},
     };
     for (bool named : {false, true}) {
-        outfilenamedonly = named;
+        OutFileOptions options;
+        options.namedonly = named;
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << (named ? ", named temporary" : ", unnamed file"));
             TempDir dir;
             writetext(dir / "p.png", "the old picture");
-            EXPECT_EQ(writepng(dir / c.file, c.image), c.written);
+            EXPECT_EQ(writepng(dir / c.file, c.image, options), c.written);
             EXPECT_EQ(readfile(dir / "p.png"), "the old picture");
             EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"p.png"});
         }

@@ -1,10 +1,8 @@
-// The frame buffer's pixel mapping, the colours, and the lines as their
+// The frame's pixel mapping, the colours, and the lines as their
 // stepping sets them, far ends and infinite ends included.
 #include "framepeek_stepping.h"
-#include "freshrun.h"
 #include "polar.h"
 #include "raster.h"
-#include "settings.h"
 
 #include <gtest/gtest.h>
 
@@ -20,38 +18,10 @@ using namespace geomesh;
 
 using namespace framepeek;
 
-using Raster = FreshRun<framepeek::restart>;
-
 namespace {
 
 using Pixel = std::pair<int, int>;  // px, py
 using Pixels = std::set<Pixel>;
-
-// A cleared frame buffer for each case; the test process ends with it.
-void clearframe()
-{
-    if (!outbuff)
-        outbuff = new unsigned char[buflen];
-    std::memset(outbuff, 0, static_cast<size_t>(buflen));
-}
-
-std::vector<int> touchedbytes()
-{
-    std::vector<int> at;
-    for (int i = 0; i < buflen; ++i)
-        if (outbuff[i] != 0)
-            at.push_back(i);
-    return at;
-}
-
-Pixels drawnpixels()
-{
-    Pixels out;
-    for (int i = 0; i < buflen; i += 3)
-        if (outbuff[i] || outbuff[i + 1] || outbuff[i + 2])
-            out.insert({i / 3 % framewidth - 400, 300 - i / 3 / framewidth});
-    return out;
-}
 
 Pixels run(int from, int to, int py)
 {
@@ -76,16 +46,21 @@ template <typename Draw>
 Pixels referencepixels(Draw draw)
 {
     static_assert(buflen % 8 == 0);
-    static std::vector<unsigned char> frame(buflen);
-    draw(frame.data());
+    static Frame frame = [] {
+        Frame cleared = newframe();
+        std::memset(cleared.bytes(), 0, buflen);
+        return cleared;
+    }();
+    draw(frame);
+    unsigned char* bytes = frame.bytes();
     Pixels out;
     for (int word = 0; word < buflen; word += 8) {
-        uint64_t bytes;
-        std::memcpy(&bytes, frame.data() + word, sizeof bytes);
-        for (int i = word; bytes != 0 && i < word + 8; ++i)
-            if (frame[i]) {
+        uint64_t eight;
+        std::memcpy(&eight, bytes + word, sizeof eight);
+        for (int i = word; eight != 0 && i < word + 8; ++i)
+            if (bytes[i]) {
                 out.insert({i / 3 % framewidth - 400, 300 - i / 3 / framewidth});
-                frame[i] = 0;
+                bytes[i] = 0;
             }
     }
     return out;
@@ -95,23 +70,112 @@ const Colour reference{"", 1, 1, 1};
 
 Pixels stepped(double x1, double y1, double x2, double y2)
 {
-    return referencepixels([&](unsigned char* frame) { stepline(frame, x1, y1, x2, y2, reference); });
-}
-
-// Draws the line and compares the frame with `expect`, clearing as it goes.
-void expectline(double x1, double y1, double x2, double y2, const Pixels& expect)
-{
-    drawline(x1, y1, x2, y2, "red");
-    EXPECT_EQ(drawnpixels(), expect) << "line " << x1 << "," << y1 << " to " << x2 << "," << y2;
-    clearframe();
-}
-
-void expectstepped(double x1, double y1, double x2, double y2)
-{
-    expectline(x1, y1, x2, y2, stepped(x1, y1, x2, y2));
+    return referencepixels([&](Frame& frame) { stepline(frame, x1, y1, x2, y2, reference); });
 }
 
 }  // namespace
+
+namespace {
+
+// Whether every step before t (or after it, with `after`) lies outside the
+// frame, read off step t itself: a coordinate only moves one way as t grows.
+bool outsideonward(double start, double dir, double t, double below, double above, bool after)
+{
+    double v = start + dir * t;
+    bool towardsabove = (dir > 0) == after;
+    return towardsabove ? v >= above : v <= below;
+}
+
+// The pixels of a line far too long to step through: the plain stepping
+// over a window of steps about the line's nearest approach to the centre,
+// after checking that no step outside the window can land in the frame.
+Pixels steppedfar(double x1, double y1, double x2, double y2)
+{
+    double X1 = 3 * x1, Y1 = 3 * y1, X2 = 3 * x2, Y2 = 3 * y2;
+    double theta = angle(X2 - X1, Y2 - Y1), length = radius(X2 - X1, Y2 - Y1);
+    double c = std::cos(theta * pi / 180), s = std::sin(theta * pi / 180);
+    double nearest = std::floor(-(X1 * c + Y1 * s));
+    double from = std::fmax(nearest - 2000, 0), to = std::fmin(nearest + 2000, std::floor(length));
+    if (from > 0) {
+        EXPECT_TRUE(outsideonward(X1, c, from, -401, 400, false) || outsideonward(Y1, s, from, -300, 300, false))
+            << "steps before the window may land in the frame";
+    }
+    if (to < std::floor(length) && to < 0x1p53) {
+        EXPECT_TRUE(outsideonward(X1, c, to, -401, 400, true) || outsideonward(Y1, s, to, -300, 300, true))
+            << "steps after the window may land in the frame";
+    }
+    return referencepixels([&](Frame& frame) { stepwindow(frame, x1, y1, x2, y2, from, to, reference); });
+}
+
+}  // namespace
+
+// A frame of the case's own, cleared; the drawing calls of the cases draw
+// into it.
+struct Raster : ::testing::Test {
+    Frame frame = newframe();
+    unsigned char* pixels = frame.bytes();
+
+    void SetUp() override { clearframe(); }
+
+    void clearframe() { std::memset(pixels, 0, static_cast<size_t>(buflen)); }
+
+    std::vector<int> touchedbytes() const
+    {
+        std::vector<int> at;
+        for (int i = 0; i < buflen; ++i)
+            if (pixels[i] != 0)
+                at.push_back(i);
+        return at;
+    }
+
+    Pixels drawnpixels() const
+    {
+        Pixels out;
+        for (int i = 0; i < buflen; i += 3)
+            if (pixels[i] || pixels[i + 1] || pixels[i + 2])
+                out.insert({i / 3 % framewidth - 400, 300 - i / 3 / framewidth});
+        return out;
+    }
+
+    template <typename... Args>
+    void drawline(Args... args)
+    {
+        framepeek::drawline(frame, args...);
+    }
+    template <typename... Args>
+    void drawpix(Args... args)
+    {
+        framepeek::drawpix(frame, args...);
+    }
+    template <typename... Args>
+    void drawrect(Args... args)
+    {
+        framepeek::drawrect(frame, args...);
+    }
+    template <typename... Args>
+    void drawpoly(Args... args)
+    {
+        framepeek::drawpoly(frame, args...);
+    }
+
+    // Draws the line and compares the frame with `expect`, clearing as it goes.
+    void expectline(double x1, double y1, double x2, double y2, const Pixels& expect)
+    {
+        drawline(x1, y1, x2, y2, "red");
+        EXPECT_EQ(drawnpixels(), expect) << "line " << x1 << "," << y1 << " to " << x2 << "," << y2;
+        clearframe();
+    }
+
+    void expectstepped(double x1, double y1, double x2, double y2)
+    {
+        expectline(x1, y1, x2, y2, stepped(x1, y1, x2, y2));
+    }
+
+    void expectfar(double x1, double y1, double x2, double y2)
+    {
+        expectline(x1, y1, x2, y2, steppedfar(x1, y1, x2, y2));
+    }
+};
 
 TEST_F(Raster, BufferHoldsTheFrame)
 {
@@ -145,9 +209,9 @@ TEST_F(Raster, PixelTakesTheLowByte)
 {
     clearframe();
     drawpix(0, 0, 257, -1, 512 + 7);
-    EXPECT_EQ(outbuff[721200], 1);
-    EXPECT_EQ(outbuff[721201], 255);
-    EXPECT_EQ(outbuff[721202], 7);
+    EXPECT_EQ(pixels[721200], 1);
+    EXPECT_EQ(pixels[721201], 255);
+    EXPECT_EQ(pixels[721202], 7);
 }
 
 TEST_F(Raster, ColourNames)
@@ -173,11 +237,11 @@ TEST_F(Raster, ColourNames)
     };
     clearframe();
     for (const Case& c : cases) {
-        std::memset(outbuff + 721200, 17, 3);
+        std::memset(pixels + 721200, 17, 3);
         drawline(0, 0, 0, 0, c.name);
-        EXPECT_EQ(outbuff[721200], c.r) << c.name;
-        EXPECT_EQ(outbuff[721201], c.g) << c.name;
-        EXPECT_EQ(outbuff[721202], c.b) << c.name;
+        EXPECT_EQ(pixels[721200], c.r) << c.name;
+        EXPECT_EQ(pixels[721201], c.g) << c.name;
+        EXPECT_EQ(pixels[721202], c.b) << c.name;
     }
 }
 
@@ -241,7 +305,7 @@ TEST_F(Raster, RectangleAndTriangleOutlines)
     for (int i = -3; i <= 3; ++i)
         square.insert({{i, -3}, {i, 3}, {-3, i}, {3, i}});
     EXPECT_EQ(drawnpixels(), square);
-    EXPECT_EQ(outbuff[721200 + 3 * 3 + 2], 255);
+    EXPECT_EQ(pixels[721200 + 3 * 3 + 2], 255);
 
     clearframe();
     drawpoly(0, 0, 20, 5, 7, 30, "red");
@@ -344,45 +408,6 @@ TEST_F(Raster, FarStartCrossesTheFrameWhereTheSteppingDoes)
     clearframe();
     expectline(start, start, -start, -start, expect);
 }
-
-namespace {
-
-// Whether every step before t (or after it, with `after`) lies outside the
-// frame, read off step t itself: a coordinate only moves one way as t grows.
-bool outsideonward(double start, double dir, double t, double below, double above, bool after)
-{
-    double v = start + dir * t;
-    bool towardsabove = (dir > 0) == after;
-    return towardsabove ? v >= above : v <= below;
-}
-
-// The pixels of a line far too long to step through: the plain stepping
-// over a window of steps about the line's nearest approach to the centre,
-// after checking that no step outside the window can land in the frame.
-Pixels steppedfar(double x1, double y1, double x2, double y2)
-{
-    double X1 = 3 * x1, Y1 = 3 * y1, X2 = 3 * x2, Y2 = 3 * y2;
-    double theta = angle(X2 - X1, Y2 - Y1), length = radius(X2 - X1, Y2 - Y1);
-    double c = std::cos(theta * pi / 180), s = std::sin(theta * pi / 180);
-    double nearest = std::floor(-(X1 * c + Y1 * s));
-    double from = std::fmax(nearest - 2000, 0), to = std::fmin(nearest + 2000, std::floor(length));
-    if (from > 0) {
-        EXPECT_TRUE(outsideonward(X1, c, from, -401, 400, false) || outsideonward(Y1, s, from, -300, 300, false))
-            << "steps before the window may land in the frame";
-    }
-    if (to < std::floor(length) && to < 0x1p53) {
-        EXPECT_TRUE(outsideonward(X1, c, to, -401, 400, true) || outsideonward(Y1, s, to, -300, 300, true))
-            << "steps after the window may land in the frame";
-    }
-    return referencepixels([&](unsigned char* frame) { stepwindow(frame, x1, y1, x2, y2, from, to, reference); });
-}
-
-void expectfar(double x1, double y1, double x2, double y2)
-{
-    expectline(x1, y1, x2, y2, steppedfar(x1, y1, x2, y2));
-}
-
-}  // namespace
 
 // Lines that come from far outside, at every magnitude up to where a step
 // can no longer reach the frame, cut by the frame's edges where the

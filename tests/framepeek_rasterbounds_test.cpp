@@ -95,8 +95,8 @@ TEST(RasterBounds, QuotientDirectionWithinItsBound)
 // that squares just below 4 round to.
 TEST(RasterBounds, RsqrtEstimateWithinItsBound)
 {
-#ifdef PLAIN_PATHS
-    GTEST_SKIP() << "the plain build takes no reciprocal square root estimate";
+#ifndef __SSE2__
+    GTEST_SKIP() << "a target without SSE2 takes no reciprocal square root estimate";
 #else
     double worst = 0;
     float worstat = 1;
@@ -116,8 +116,8 @@ TEST(RasterBounds, RsqrtEstimateWithinItsBound)
 // route's direction, on lines of one to two pixel lengths.
 TEST(RasterBounds, EstimatedStepWithinItsBound)
 {
-#ifdef PLAIN_PATHS
-    GTEST_SKIP() << "the plain build takes no reciprocal square root estimate";
+#ifndef __SSE2__
+    GTEST_SKIP() << "a target without SSE2 takes no reciprocal square root estimate";
 #else
     std::mt19937_64 gen(43);
     std::uniform_real_distribution<double> length(1, 2), turn(0, 2 * pi);

@@ -5,7 +5,6 @@
 #include "copyfile.h"
 #include "driver.h"
 #include "framepeek_stepping.h"
-#include "freshrun.h"
 #include "mesh.h"
 #include "polar.h"
 #include "raster.h"
@@ -27,8 +26,6 @@
 
 using namespace framepeek;
 
-using Picture = FreshRun<framepeek::restart>;
-
 namespace {
 
 const std::string solidforge = SOLIDFORGE_BIN;
@@ -49,7 +46,7 @@ Rgb pixelat(const std::string& image, int col, int row)
 // the first line that did not read as solidforge writes it. A fault
 // upstream then fails the case at once, by its line, instead of sending the
 // reference's stepping through garbage.
-struct Mesh {
+struct FileMesh {
     std::vector<Vertex> read;
     std::vector<Face> faces;
     std::string facelines;
@@ -81,7 +78,7 @@ bool namesvertex(int index, size_t vertices)
 
 // Every face's corners must name a vertex of the file: the reference
 // indexes the points by them.
-std::string unnamedcorner(const Mesh& m)
+std::string unnamedcorner(const FileMesh& m)
 {
     for (size_t i = 0; i < m.faces.size(); ++i) {
         const Face& f = m.faces[i];
@@ -93,9 +90,9 @@ std::string unnamedcorner(const Mesh& m)
     return "";
 }
 
-Mesh readmesh(const std::string& text)
+FileMesh readmesh(const std::string& text)
 {
-    Mesh m;
+    FileMesh m;
     std::istringstream in(text);
     size_t number = 0;
     for (std::string line; std::getline(in, line);) {
@@ -111,7 +108,7 @@ Mesh readmesh(const std::string& text)
             int abc[3] = {0, 0, 0};
             if (!readfields(line, abc, 3))
                 m.fault = linefault(number, line, "not three indices");
-            m.faces.push_back({0, abc[0], abc[1], abc[2]});
+            m.faces.push_back({abc[0], abc[1], abc[2]});
             m.facelines += line + "\n";
         } else {
             m.fault = linefault(number, line, "neither a vertex nor a face");
@@ -126,17 +123,17 @@ Mesh readmesh(const std::string& text)
     return m;
 }
 
-struct View {
+struct SceneView {
     double z, x, y;
     int rendertype;
 };
 
-std::vector<Vertex> inview(const std::vector<Vertex>& read, const View& view)
+std::vector<Vertex> inview(const std::vector<Vertex>& read, const SceneView& view)
 {
     std::vector<Vertex> out;
     for (const Vertex& p : read) {
         Vertex r = rotate(p.x, p.y, p.z, view.z, view.x, view.y);
-        out.push_back(persp(r.x, r.y, r.z));
+        out.push_back(persp(framepeek::View().perspective, r.x, r.y, r.z));
     }
     return out;
 }
@@ -170,7 +167,7 @@ bool stepsfinish(double from, double to)
 }
 
 // paintline, refusing by an exception a line the reference cannot finish.
-void referenceline(std::string& image, double x1, double y1, double x2, double y2, Rgb c)
+void referenceline(Frame& image, double x1, double y1, double x2, double y2, Rgb c)
 {
     const double X1 = 3 * x1, Y1 = 3 * y1, X2 = 3 * x2, Y2 = 3 * y2;
     const bool upright = X1 == X2, flat = Y1 == Y2;
@@ -182,7 +179,7 @@ void referenceline(std::string& image, double x1, double y1, double x2, double y
     paintline(image, x1, y1, x2, y2, c);
 }
 
-void paintgrid(std::string& image, const View& view)
+void paintgrid(Frame& image, const SceneView& view)
 {
     for (int k = 0; k <= 20; ++k) {
         double t = 10 * k - 100;
@@ -204,11 +201,10 @@ const Vertex& cornerpoint(const std::vector<Vertex>& v, int index, size_t face)
 }
 
 // The picture as the scene composes it: background, grid, markers, faces.
-std::string reference(const std::vector<Vertex>& v, const std::vector<Face>& faces, const View& view)
+std::string reference(const std::vector<Vertex>& v, const std::vector<Face>& faces, const SceneView& view)
 {
-    std::string image = header;
-    for (int i = 0; i < 800 * 600; ++i)
-        image += "\xff\xff\xc0";
+    Frame image = newframe();
+    paintbackground(image);
     paintgrid(image, view);
     for (size_t l = 0; view.rendertype == 2 && l < v.size(); ++l) {
         double x = v[l].x - 1, y = v[l].y - 1;
@@ -226,10 +222,10 @@ std::string reference(const std::vector<Vertex>& v, const std::vector<Face>& fac
         referenceline(image, p2.x, p2.y, p3.x, p3.y, c);
         referenceline(image, p3.x, p3.y, p1.x, p1.y, c);
     }
-    return image;
+    return ppmimage(image);
 }
 
-std::vector<std::string> viewargs(const View& view)
+std::vector<std::string> viewargs(const SceneView& view)
 {
     std::vector<std::string> args = {"-z", std::to_string(int(view.z)), "-x", std::to_string(int(view.x)),
                                      "-y", std::to_string(int(view.y))};
@@ -249,21 +245,20 @@ const char* const twotriangles =
 
 // The picture drawn in-process from a store that holds `points` as they
 // are seen and `triangles` as the file numbers them.
-std::string drawninprocess(const std::vector<Vertex>& points, const std::vector<Face>& triangles, const View& view)
+std::string drawninprocess(const std::vector<Vertex>& points, const std::vector<Face>& triangles, const SceneView& view)
 {
-    rotz = view.z, rotx = view.x, roty = view.y, rendertype = view.rendertype;
-    if (!allocstore(static_cast<int64_t>(points.size()), static_cast<int64_t>(triangles.size())))
+    Mesh mesh;
+    if (!allocmesh(mesh, static_cast<int64_t>(points.size()), static_cast<int64_t>(triangles.size())))
         return "";
-    std::copy(points.begin(), points.end(), vert);
-    std::copy(triangles.begin(), triangles.end(), face);
-    delete[] outbuff;
-    outbuff = new unsigned char[buflen];
-    paintbackground();
-    drawgrid();
-    if (rendertype == 2)
-        drawmarkers();
-    drawfaces();
-    return header + std::string(reinterpret_cast<const char*>(outbuff), buflen);
+    std::copy(points.begin(), points.end(), mesh.vertices);
+    std::copy(triangles.begin(), triangles.end(), mesh.faces);
+    Frame frame = newframe();
+    paintbackground(frame);
+    drawgrid(frame, {view.z, view.x, view.y});
+    if (view.rendertype == 2)
+        drawmarkers(frame, mesh);
+    drawfaces(frame, mesh, view.rendertype);
+    return ppmimage(frame);
 }
 
 // A jittered height field seen from above: every coordinate differs, most
@@ -285,8 +280,8 @@ Field jitteredfield(int across, int down, std::mt19937_64& gen)
     for (int j = 0; j + 1 < down; ++j)
         for (int i = 0; i + 1 < across; ++i) {
             int a = j * across + i + 1, b = a + 1, c = a + across, d = c + 1;
-            f.triangles.push_back({0, a, b, d});
-            f.triangles.push_back({0, a, d, c});
+            f.triangles.push_back({a, b, d});
+            f.triangles.push_back({a, d, c});
         }
     return f;
 }
@@ -296,7 +291,7 @@ Field jitteredfield(int across, int down, std::mt19937_64& gen)
 // Markers of neighbouring vertices that set the same pixels, vertices
 // met again after others, markers cut by the frame's edges, and vertices
 // at huge, infinite and NaN places, each marker against its plain drawing.
-TEST_F(Picture, MarkersAsEachIsDrawnAlone)
+TEST(Picture, MarkersAsEachIsDrawnAlone)
 {
     const double inf = INFINITY;
     std::vector<Vertex> points = {
@@ -331,29 +326,29 @@ TEST_F(Picture, MarkersAsEachIsDrawnAlone)
         for (int k = 0; k < 4; ++k)
             points.push_back({x + nudge(gen), y + nudge(gen), 0});
     }
-    const View view{0, 0, 0, 2};
+    const SceneView view{0, 0, 0, 2};
     EXPECT_TRUE(drawninprocess(points, {}, view) == reference(points, {}, view));
 }
 
 // A dense mesh, with a few corners far out, in every render type: the
 // picture as the plain stepping paints it.
-TEST_F(Picture, DenseMeshAsTheSteppingPaintsIt)
+TEST(Picture, DenseMeshAsTheSteppingPaintsIt)
 {
     std::mt19937_64 gen(9);
     Field field = jitteredfield(70, 55, gen);
     const int n = static_cast<int>(field.points.size());
     field.points.push_back({4e4, -3e4, 0});
     field.points.push_back({-2e3, 5e3, 0});
-    field.triangles.push_back({0, n + 1, 1, n});
-    field.triangles.push_back({0, n / 2, n + 2, n + 1});
-    const View views[] = {{0, 0, 0, 1}, {0, 0, 0, 2}, {45, 33, 0, 3}};
-    for (const View& view : views) {
+    field.triangles.push_back({n + 1, 1, n});
+    field.triangles.push_back({n / 2, n + 2, n + 1});
+    const SceneView views[] = {{0, 0, 0, 1}, {0, 0, 0, 2}, {45, 33, 0, 3}};
+    for (const SceneView& view : views) {
         SCOPED_TRACE("render type " + std::to_string(view.rendertype));
         EXPECT_TRUE(drawninprocess(field.points, field.triangles, view) == reference(field.points, field.triangles, view));
     }
 }
 
-TEST_F(Picture, ImageAndCopyNames)
+TEST(Picture, ImageAndCopyNames)
 {
     struct Case {
         std::string input, image, copy;
@@ -373,17 +368,17 @@ TEST_F(Picture, ImageAndCopyNames)
     }
 }
 
-TEST_F(Picture, RoadGearInEachRenderType)
+TEST(Picture, RoadGearInEachRenderType)
 {
     TempDir dir;
     ASSERT_EQ(run(solidforge, roadgear, dir.path).status, 0);
     const std::string input = readfile(dir / "gear.obj");
-    const Mesh mesh = readmesh(input);
+    const FileMesh mesh = readmesh(input);
     ASSERT_EQ(mesh.fault, "");
     ASSERT_EQ(mesh.read.size(), 120u);
     ASSERT_EQ(mesh.faces.size(), 240u);
-    const View views[] = {{45, 33, 0, 1}, {45, 33, 0, 2}, {45, 33, 0, 3}, {0, 0, 0, 2}, {-30, 60, 20, 3}};
-    for (const View& view : views) {
+    const SceneView views[] = {{45, 33, 0, 1}, {45, 33, 0, 2}, {45, 33, 0, 3}, {0, 0, 0, 2}, {-30, 60, 20, 3}};
+    for (const SceneView& view : views) {
         SCOPED_TRACE("render type " + std::to_string(view.rendertype) + ", z " + std::to_string(int(view.z)));
         std::vector<std::string> args = {"-f", "gear.obj"};
         for (const std::string& a : viewargs(view))
@@ -407,7 +402,7 @@ TEST_F(Picture, RoadGearInEachRenderType)
 
 // Seen straight from above, the grid's lines at x = 0 and y = 0 are grey;
 // the lowest vertex's marker has a bottom side that nothing covers.
-TEST_F(Picture, RoadGearFromAbove)
+TEST(Picture, RoadGearFromAbove)
 {
     TempDir dir;
     ASSERT_EQ(run(solidforge, roadgear, dir.path).status, 0);
@@ -419,7 +414,7 @@ TEST_F(Picture, RoadGearFromAbove)
     EXPECT_EQ(pixelat(image, 400, 135), grey) << "x = 0 at y = 55";
     EXPECT_EQ(pixelat(image, 205, 300), grey) << "y = 0 at x = -65";
 
-    const Mesh mesh = readmesh(readfile(dir / "gear.obj"));
+    const FileMesh mesh = readmesh(readfile(dir / "gear.obj"));
     ASSERT_EQ(mesh.fault, "");
     ASSERT_EQ(mesh.read.size(), 120u);
     const std::vector<Vertex> points = inview(mesh.read, {0, 0, 0, 2});
@@ -431,7 +426,7 @@ TEST_F(Picture, RoadGearFromAbove)
     EXPECT_EQ(pixelat(image, px + 400, 300 - py), blue);
 }
 
-TEST_F(Picture, FrontSlateBackSilverMarkersBlue)
+TEST(Picture, FrontSlateBackSilverMarkersBlue)
 {
     struct Case {
         const char* flag;

@@ -4,7 +4,6 @@
 // outlines, the budget of pixel work and where it cuts, the wire view's
 // visible edges, and closed solids whose outline holds no pixel of the grid.
 #include "framepeek_shading.h"
-#include "freshrun.h"
 #include "raster.h"
 #include "scene.h"
 #include "shade.h"
@@ -20,8 +19,6 @@
 
 using namespace framepeek;
 
-using Shaded = FreshRun<framepeek::restart>;
-
 namespace framepeek {
 
 // How a tint shows in a failure.
@@ -34,12 +31,6 @@ void PrintTo(const Tint& t, std::ostream* os)
 
 namespace {
 
-Tint pixel(int px, int py)
-{
-    const unsigned char* p = outbuff + coverindex(px, py) * 3;
-    return {p[0], p[1], p[2]};
-}
-
 // A colour of the table as a tint.
 Tint tint(const char* name)
 {
@@ -47,19 +38,34 @@ Tint tint(const char* name)
     return {static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g), static_cast<unsigned char>(c.b)};
 }
 
-// A store of the given points and faces (corners counted from 1), and a
-// frame buffer of cream.
-void makestore(const std::vector<Vertex>& points, const std::vector<Face>& faceset)
-{
-    ASSERT_TRUE(allocstore(static_cast<int64_t>(points.size()), static_cast<int64_t>(faceset.size())));
-    for (size_t i = 0; i < points.size(); ++i)
-        vert[i] = points[i];
-    for (size_t i = 0; i < faceset.size(); ++i)
-        face[i] = faceset[i];
-    delete[] outbuff;  // the composition owns the buffer in a run; a case takes its own
-    outbuff = new unsigned char[buflen];
-    paintbackground();
-}
+// A mesh and a frame of its own to shade it in.
+struct Canvas {
+    Mesh store;
+    Frame frame = newframe();
+
+    // A mesh of the given points and faces (corners counted from 1), and
+    // the frame all cream.
+    void makestore(const std::vector<Vertex>& points, const std::vector<Face>& faceset)
+    {
+        ASSERT_TRUE(allocmesh(store, static_cast<int64_t>(points.size()), static_cast<int64_t>(faceset.size())));
+        for (size_t i = 0; i < points.size(); ++i)
+            store.vertices[i] = points[i];
+        for (size_t i = 0; i < faceset.size(); ++i)
+            store.faces[i] = faceset[i];
+        paintbackground(frame);
+    }
+
+    ShadeWork drawshaded(const Colour& front, const Colour& back, bool edges, bool trace = false)
+    {
+        return framepeek::drawshaded(frame, store, front, back, edges, 0, trace);
+    }
+
+    Tint pixel(int px, int py) const
+    {
+        const unsigned char* p = frame.bytes() + coverindex(px, py) * 3;
+        return {p[0], p[1], p[2]};
+    }
+};
 
 const Colour& named(const char* name)
 {
@@ -76,8 +82,11 @@ std::vector<Vertex> flat(double x0, double y0, double x1, double y1, double z)
 
 Face corners(int a, int b, int c)
 {
-    return {0, a, b, c};
+    return {a, b, c};
 }
+
+// Each case shades a mesh of its own in a frame of its own.
+struct Shaded : ::testing::Test, Canvas {};
 
 }  // namespace
 
@@ -153,7 +162,6 @@ TEST_F(Shaded, NearerFacesHideFartherOnesInEitherOrder)
     ASSERT_NE(far, near);
     for (bool nearfirst : {false, true}) {
         SCOPED_TRACE(nearfirst ? "near face first" : "far face first");
-        restart();
         makestore(points, nearfirst ? std::vector<Face>{corners(4, 5, 6), corners(1, 2, 3)}
                                     : std::vector<Face>{corners(1, 2, 3), corners(4, 5, 6)});
         ShadeWork w = drawshaded(named("silver"), named("silver"), false);
@@ -174,7 +182,6 @@ TEST_F(Shaded, OnEqualDepthTheEarlierFaceStays)
     makestore(flat(-20, -20, 20, 20, 5), {corners(1, 2, 3), corners(1, 3, 2)});
     drawshaded(named("silver"), named("silver"), false);
     EXPECT_EQ(pixel(-30, -30), rampcolour(silver, 255));
-    restart();
     makestore(flat(-20, -20, 20, 20, 5), {corners(1, 3, 2), corners(1, 2, 3)});
     drawshaded(named("silver"), named("silver"), false);
     EXPECT_EQ(pixel(-30, -30), rampcolour(backramp, 255));
@@ -190,10 +197,10 @@ TEST_F(Shaded, FacesTurnedAwayTakeTheBackRamp)
 TEST_F(Shaded, WhatNoFaceCoversIsLeftAsItWas)
 {
     makestore(flat(-20, -20, 20, 20, 0), {corners(1, 2, 3), corners(0, 1, 2), corners(1, 2, 4), corners(-1, 2, 3)});
-    drawgrid();
-    std::vector<unsigned char> before(outbuff, outbuff + buflen);
+    drawgrid(frame, View());
+    std::vector<unsigned char> before(frame.bytes(), frame.bytes() + buflen);
     drawshaded(named("silver"), named("silver"), false);
-    Layers layers = countlayers();  // faces naming no vertex are left out here too
+    Layers layers = countlayers(store);  // faces naming no vertex are left out here too
     int covered = 0;
     for (int py = -299; py <= 299; ++py)
         for (int px = -400; px <= 399; ++px) {
@@ -201,7 +208,7 @@ TEST_F(Shaded, WhatNoFaceCoversIsLeftAsItWas)
             const bool filled = layers.front[i] + layers.back[i] > 0;
             covered += filled;
             if (!filled) {
-                ASSERT_EQ(std::memcmp(outbuff + i * 3, before.data() + i * 3, 3), 0) << px << "," << py;
+                ASSERT_EQ(std::memcmp(frame.bytes() + i * 3, before.data() + i * 3, 3), 0) << px << "," << py;
             }
         }
     // The square from -60 to 60 pixels holds 119 x 119 centres, 119 of them
@@ -257,7 +264,6 @@ TEST_F(Shaded, TheBudgetCutsAtTheSameFaceAndOutlinesTheRest)
     EXPECT_EQ(pixel(-30, -30), last);         // inside the small face, which is not filled
     EXPECT_EQ(pixel(0, -60), tint("slate"));  // its lower edge
     EXPECT_EQ(pixel(-60, 0), tint("slate"));  // its left edge
-    restart();
     makestore(points, faceset);
     EXPECT_EQ(drawshaded(named("slate"), named("silver"), false).cutat, filled);
 }
@@ -283,12 +289,11 @@ TEST_F(Shaded, TheWireViewDrawsTheEdgesThatShow)
 TEST_F(Shaded, TheTraceNamesEveryFaceAsTheOutlineDoes)
 {
     makestore(flat(-20, -20, 20, 20, 0), {corners(1, 2, 3), corners(7, 1, 2), corners(3, 2, 1)});
-    verbose = true;
     std::ostringstream shadedtrace, outlinetrace;
     std::streambuf* was = std::cout.rdbuf(shadedtrace.rdbuf());
-    drawshaded(named("silver"), named("silver"), false);
+    drawshaded(named("silver"), named("silver"), false, true);
     std::cout.rdbuf(outlinetrace.rdbuf());
-    drawfaces();
+    drawfaces(frame, store, 1, true);
     std::cout.rdbuf(was);
     EXPECT_EQ(shadedtrace.str(), "1\n7\n3\n");
     EXPECT_EQ(outlinetrace.str(), shadedtrace.str());
@@ -312,22 +317,22 @@ TEST_F(Shaded, NoGridOrBackgroundInsideTheOutlineOfAClosedSolid)
         for (const ShadeView& v : manyviews()) {
             SCOPED_TRACE(forge[0] + " seen from " + std::to_string(v.z) + " " + std::to_string(v.x) + " " +
                          std::to_string(v.y) + " p " + std::to_string(v.p));
-            loadinview(path, v);
-            rendertype = 3;
-            shade = true;
-            delete[] outbuff;
-            outbuff = new unsigned char[buflen];
-            paintbackground();
-            drawgrid();
-            std::vector<unsigned char> grid(outbuff, outbuff + buflen);
-            drawmodel();
-            Layers layers = countlayers();
+            loadinview(path, v, store);
+            Settings settings;
+            settings.view = {v.z, v.x, v.y, v.p};
+            settings.rendertype = 3;
+            settings.shade = true;
+            paintbackground(frame);
+            drawgrid(frame, settings.view);
+            std::vector<unsigned char> grid(frame.bytes(), frame.bytes() + buflen);
+            drawmodel(frame, store, settings);
+            Layers layers = countlayers(store);
             for (int py = -299; py <= 299; ++py)
                 for (int px = -400; px <= 399; ++px) {
                     const size_t i = coverindex(px, py);
                     const Tint t = pixel(px, py);
                     if (layers.front[i] + layers.back[i] == 0) {
-                        ASSERT_EQ(std::memcmp(outbuff + i * 3, grid.data() + i * 3, 3), 0) << px << "," << py;
+                        ASSERT_EQ(std::memcmp(frame.bytes() + i * 3, grid.data() + i * 3, 3), 0) << px << "," << py;
                         continue;
                     }
                     const bool front = t.r == t.g && t.b >= 63 && t.b > t.r;
@@ -340,23 +345,23 @@ TEST_F(Shaded, NoGridOrBackgroundInsideTheOutlineOfAClosedSolid)
 
 namespace {
 
-// A store's points and faces.
-struct Model {
+// A mesh's points and faces, as a case writes them.
+struct Sketch {
     std::vector<Vertex> points;
     std::vector<Face> faces;
 };
 
 // Each three points one face, counter-clockwise as given.
-Model triangles(const std::vector<Vertex>& points)
+Sketch triangles(const std::vector<Vertex>& points)
 {
-    Model m{points, {}};
+    Sketch m{points, {}};
     for (int n = 0; n + 2 < static_cast<int>(points.size()); n += 3)
         m.faces.push_back(corners(n + 1, n + 2, n + 3));
     return m;
 }
 
 // `count` faces on the corners `points` (three), after the faces of `m`.
-void addcopies(Model& m, const std::vector<Vertex>& points, int count)
+void addcopies(Sketch& m, const std::vector<Vertex>& points, int count)
 {
     const int first = static_cast<int>(m.points.size()) + 1;
     m.points.insert(m.points.end(), points.begin(), points.end());
@@ -366,16 +371,16 @@ void addcopies(Model& m, const std::vector<Vertex>& points, int count)
 // The units of work the filling spends on one face alone.
 int64_t workof(const std::vector<Vertex>& points)
 {
-    restart();
-    const Model m = triangles(points);
-    makestore(m.points, m.faces);
-    return drawshaded(named("blue"), named("silver"), false).spent;
+    const Sketch m = triangles(points);
+    Canvas canvas;
+    canvas.makestore(m.points, m.faces);
+    return canvas.drawshaded(named("blue"), named("silver"), false).spent;
 }
 
 // Faces that spend exactly the whole budget: faces that fill the frame, then
 // two kinds of small ones for the rest, and `last` after them, the face at
 // the cut.
-Model budgetspentexactly(const std::vector<Vertex>& last)
+Sketch budgetspentexactly(const std::vector<Vertex>& last)
 {
     const std::vector<Vertex> whole = {{-500, -500, 0}, {1500, -500, 0}, {-500, 1500, 0}};
     const std::vector<Vertex> onepixel = {{3.4, 3.4, 0}, {10.9 / 3, 3.4, 0}, {3.4, 10.9 / 3, 0}};
@@ -386,7 +391,7 @@ Model budgetspentexactly(const std::vector<Vertex>& last)
     while (others * other <= rest && (rest - others * other) % small != 0)
         ++others;
     EXPECT_EQ((rest - others * other) % small, 0) << big << " " << small << " " << other;
-    Model m;
+    Sketch m;
     addcopies(m, whole, static_cast<int>(shadebudget / big));
     addcopies(m, onepixel, static_cast<int>((rest - others * other) / small));
     addcopies(m, twopixels, static_cast<int>(others));
@@ -396,10 +401,10 @@ Model budgetspentexactly(const std::vector<Vertex>& last)
 
 // Faces just right of the frame, from its bottom row to its top: together
 // more rows than the budget, were any of them to count its rows.
-Model offframethen(const std::vector<Vertex>& last)
+Sketch offframethen(const std::vector<Vertex>& last)
 {
     const int rows = covertoprow - coverbottomrow + 1;
-    Model m;
+    Sketch m;
     addcopies(m, {{134, -110, 0}, {140, -110, 0}, {137, 110, 0}}, static_cast<int>(shadebudget / rows + 1));
     addcopies(m, last, 1);
     return m;
@@ -413,16 +418,16 @@ struct Look {
 
 // Every pixel that one of the model's faces, drawn alone in the wire view,
 // paints in the edges' colour.
-std::vector<Look> edgesofeachalone(const Model& m, Tint edge)
+std::vector<Look> edgesofeachalone(const Sketch& m, Tint edge)
 {
     std::vector<Look> looks;
     for (const Face& f : m.faces) {
-        restart();
-        makestore(m.points, {f});
-        drawshaded(named("blue"), named("silver"), true);
+        Canvas canvas;
+        canvas.makestore(m.points, {f});
+        canvas.drawshaded(named("blue"), named("silver"), true);
         for (int py = coverbottomrow; py <= covertoprow; ++py)
             for (int px = coverleftcolumn; px <= coverrightcolumn; ++px)
-                if (pixel(px, py) == edge)
+                if (canvas.pixel(px, py) == edge)
                     looks.push_back({px, py, edge});
     }
     return looks;
@@ -459,16 +464,16 @@ TEST_F(Shaded, EdgeCases)
     // Two flat quads of two triangles each, split along opposite diagonals,
     // their corners on whole pixels, where a step along an edge may land on
     // a pixel's border, and the two faces along a diagonal step it apart.
-    const Model wholequads = triangles({at(-120, 10, 0), at(-30, 10, 0), at(-120, 100, 0), at(-30, 10, 0),
-                                        at(-30, 100, 0), at(-120, 100, 0), at(30, 10, 0), at(120, 10, 0),
-                                        at(30, 100, 0), at(120, 10, 0), at(120, 100, 0), at(30, 100, 0)});
+    const Sketch wholequads = triangles({at(-120, 10, 0), at(-30, 10, 0), at(-120, 100, 0), at(-30, 10, 0),
+                                         at(-30, 100, 0), at(-120, 100, 0), at(30, 10, 0), at(120, 10, 0),
+                                         at(30, 100, 0), at(120, 10, 0), at(120, 100, 0), at(30, 100, 0)});
     // Where the tilted quad's sides pass a pixel that the other face fills,
     // nearer, they are hidden; its diagonal never is.
-    const Model wholetilted = triangles({at(30, 10, 0), at(120, 10, 0), at(30, 100, 45), at(120, 10, 0),
-                                         at(120, 100, 45), at(30, 100, 45)});
+    const Sketch wholetilted = triangles({at(30, 10, 0), at(120, 10, 0), at(30, 100, 45), at(120, 10, 0),
+                                          at(120, 100, 45), at(30, 100, 45)});
     struct Case {
         const char* name;
-        Model model;
+        Sketch model;
         bool wire;
         std::vector<Look> looks;
     };
@@ -514,7 +519,6 @@ TEST_F(Shaded, EdgeCases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.looks.empty());
-        restart();
         makestore(c.model.points, c.model.faces);
         drawshaded(named("blue"), named("silver"), c.wire);
         for (const Look& look : c.looks)

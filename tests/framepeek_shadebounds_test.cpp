@@ -4,7 +4,7 @@
 // written over the old ones; the same file one byte longer draws, and draws
 // the picture it draws with room to spare. Each bound is found from its
 // formula, the outline work by drawing the file in-process.
-#include "freshrun.h"
+#include "driver.h"
 #include "loader.h"
 #include "mesh.h"
 #include "raster.h"
@@ -20,8 +20,6 @@
 #include <vector>
 
 using namespace framepeek;
-
-using ShadeBounds = FreshRun<framepeek::restart>;
 
 namespace {
 
@@ -160,18 +158,16 @@ int64_t outlinework(const std::string& text, bool wire)
 {
     TempDir dir;
     writetext(dir / "model.obj", text);
-    restart();
-    quiet = true;
-    rotz = rotx = roty = 0;
-    perspective = 0;
-    shade = true;
-    EXPECT_EQ(loadobject(dir / "model.obj"), Load::done);
-    delete[] outbuff;
-    outbuff = new unsigned char[buflen];
-    const ShadeWork work = drawshaded(*findcolour("slate"), *findcolour("silver"), wire, int64_t{1} << 40);
-    delete[] outbuff;
-    outbuff = nullptr;
-    freestore();
+    Settings settings;
+    settings.filename = dir / "model.obj";
+    settings.quiet = true;
+    settings.view = {0, 0, 0, 0};
+    settings.shade = true;
+    Model model;
+    EXPECT_EQ(loadmodel(settings, model), Load::done);
+    Frame frame = newframe();
+    const ShadeWork work =
+        drawshaded(frame, model.mesh, *findcolour("slate"), *findcolour("silver"), wire, int64_t{1} << 40);
     EXPECT_FALSE(work.overrun);
     return work.outlined;
 }
@@ -181,7 +177,7 @@ int64_t outlinework(const std::string& text, bool wire)
 // The store bound, checked on the counts before the store is allocated:
 // 24 bytes a vertex and 16 a triangle against meshbase and meshperbyte
 // bytes for each byte of input, from a file or from a pipe.
-TEST_F(ShadeBounds, AStorePastItsBoundIsNeverAllocated)
+TEST(ShadeBounds, AStorePastItsBoundIsNeverAllocated)
 {
     struct Case {
         const char* name;
@@ -205,7 +201,7 @@ TEST_F(ShadeBounds, AStorePastItsBoundIsNeverAllocated)
 
 // The outline work after the filling: one unit a byte of the input beyond
 // outlinebase, its threshold found by drawing the file with no bound.
-TEST_F(ShadeBounds, OutlinesPastTheirBoundEndTheRun)
+TEST(ShadeBounds, OutlinesPastTheirBoundEndTheRun)
 {
     struct Case {
         const char* name;
@@ -228,7 +224,7 @@ TEST_F(ShadeBounds, OutlinesPastTheirBoundEndTheRun)
 
 // Without -shade nothing is bounded: the outline view draws every face of
 // the same files.
-TEST_F(ShadeBounds, TheOutlineViewKeepsNoBound)
+TEST(ShadeBounds, TheOutlineViewKeepsNoBound)
 {
     for (const std::string& text : {tinyfan(), cutthenoutlined(2500)}) {
         TempDir dir;

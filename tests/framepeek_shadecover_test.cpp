@@ -5,7 +5,6 @@
 // convex, exactly twice inside their outline: once by the near layer, once
 // by the far one, never twice by one layer and never left out.
 #include "framepeek_shading.h"
-#include "freshrun.h"
 #include "shadecover.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +20,6 @@
 #include <vector>
 
 using namespace framepeek;
-
-using ShadeCover = FreshRun<framepeek::restart>;
 
 namespace {
 
@@ -234,7 +231,7 @@ const Solid solids[] = {
 
 }  // namespace
 
-TEST_F(ShadeCover, ClosedSolidsCoverEveryPixelAnEvenNumberOfTimes)
+TEST(ShadeCover, ClosedSolidsCoverEveryPixelAnEvenNumberOfTimes)
 {
     for (const Solid& s : solids) {
         TempDir dir;
@@ -242,8 +239,9 @@ TEST_F(ShadeCover, ClosedSolidsCoverEveryPixelAnEvenNumberOfTimes)
         for (const ShadeView& v : manyviews()) {
             SCOPED_TRACE(std::string(s.name) + " seen from " + std::to_string(v.z) + " " + std::to_string(v.x) + " " +
                          std::to_string(v.y) + " p " + std::to_string(v.p));
-            loadinview(path, v);
-            Layers layers = countlayers();
+            Mesh mesh;
+            loadinview(path, v, mesh);
+            Layers layers = countlayers(mesh);
             ASSERT_EQ(layers.beyond, 0);
             int covered = 0;
             for (size_t i = 0; i < layers.front.size(); ++i) {
@@ -263,7 +261,7 @@ TEST_F(ShadeCover, ClosedSolidsCoverEveryPixelAnEvenNumberOfTimes)
 // outside, so the near and the far layers cover each pixel equally often;
 // seen without perspective, the convex solids' near layer covers each pixel
 // of their outline exactly once.
-TEST_F(ShadeCover, TheLayersOfAClosedSolidMatch)
+TEST(ShadeCover, TheLayersOfAClosedSolidMatch)
 {
     for (const Solid& s : solids) {
         if (std::string(s.name) == "sphere")
@@ -273,8 +271,9 @@ TEST_F(ShadeCover, TheLayersOfAClosedSolidMatch)
         for (const ShadeView& v : manyviews()) {
             SCOPED_TRACE(std::string(s.name) + " seen from " + std::to_string(v.z) + " " + std::to_string(v.x) + " " +
                          std::to_string(v.y) + " p " + std::to_string(v.p));
-            loadinview(path, v);
-            Layers layers = countlayers();
+            Mesh mesh;
+            loadinview(path, v, mesh);
+            Layers layers = countlayers(mesh);
             for (size_t i = 0; i < layers.front.size(); ++i) {
                 ASSERT_EQ(layers.front[i], layers.back[i]) << "pixel " << i;
                 if (s.convex && v.p == 0) {
@@ -336,7 +335,7 @@ double centre(int p)
 // The outline of a convex solid, worked out apart from the rule as the
 // hull of its corners in the picture: every pixel whose centre lies inside
 // it is covered by two faces, and none outside it is covered at all.
-TEST_F(ShadeCover, NoPixelInsideAConvexOutlineIsLeftOut)
+TEST(ShadeCover, NoPixelInsideAConvexOutlineIsLeftOut)
 {
     for (const Solid& s : solids) {
         if (!s.convex)
@@ -348,12 +347,13 @@ TEST_F(ShadeCover, NoPixelInsideAConvexOutlineIsLeftOut)
                          std::to_string(v.y) + " p " + std::to_string(v.p));
             if (v.p != 0)
                 continue;  // the perspective bends the faces' planes: the turned solid is no longer convex
-            loadinview(path, v);
+            Mesh mesh;
+            loadinview(path, v, mesh);
             std::vector<std::pair<double, double>> points;
-            for (int i = 0; i < verts; ++i)
-                points.push_back({3 * vert[i].x, 3 * vert[i].y});
+            for (int i = 0; i < mesh.vertexcount; ++i)
+                points.push_back({3 * mesh.vertices[i].x, 3 * mesh.vertices[i].y});
             const auto outline = hull(points);
-            Layers layers = countlayers();
+            Layers layers = countlayers(mesh);
             int inside = 0;
             for (int py = coverbottomrow; py <= covertoprow; ++py)
                 for (int px = coverleftcolumn; px <= coverrightcolumn; ++px) {

@@ -3,6 +3,7 @@
 // counted by the coverage rule itself.
 #pragma once
 
+#include "driver.h"
 #include "faceedges.h"
 #include "loader.h"
 #include "mesh.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // A view: the three turns and the perspective distance.
@@ -39,18 +41,18 @@ inline std::string forgesolid(const TempDir& dir, const std::vector<std::string>
     return dir / (forge[0] + ".obj");
 }
 
-// Loads `path` into the store under `view`, from fresh settings.
-inline void loadinview(const std::string& path, const ShadeView& view, bool yup = false)
+// Loads `path` into `mesh` under `view`, from fresh settings.
+inline void loadinview(const std::string& path, const ShadeView& view, geomesh::Mesh& mesh, bool yup = false)
 {
-    framepeek::restart();
-    framepeek::quiet = true;
-    framepeek::rotz = view.z;
-    framepeek::rotx = view.x;
-    framepeek::roty = view.y;
-    framepeek::perspective = view.p;
+    framepeek::Settings settings;
+    settings.filename = path;
+    settings.quiet = true;
+    settings.view = {view.z, view.x, view.y, view.p};
     if (yup)
-        framepeek::upaxis = "y";
-    ASSERT_EQ(framepeek::loadobject(path), framepeek::Load::done);
+        settings.upaxis = "y";
+    framepeek::Model model;
+    ASSERT_EQ(framepeek::loadmodel(settings, model), framepeek::Load::done);
+    mesh = std::move(model.mesh);
 }
 
 inline size_t coverindex(int px, int py)
@@ -58,7 +60,7 @@ inline size_t coverindex(int px, int py)
     return static_cast<size_t>((300 - py) * 800 + (px + 400));
 }
 
-// How many faces of the store cover each pixel, by the winding of their
+// How many faces of the mesh cover each pixel, by the winding of their
 // corners in the picture (counter-clockwise ones in `front`), and faces the
 // rule could not take.
 struct Layers {
@@ -67,15 +69,15 @@ struct Layers {
     int beyond = 0;
 };
 
-inline Layers countlayers()
+inline Layers countlayers(const geomesh::Mesh& mesh)
 {
     using namespace framepeek;
     Layers layers;
-    for (int n = 0; n < faces; ++n) {
-        const Face& f = face[n];
-        if (!cornersinstore(f))
+    for (int n = 0; n < mesh.facecount; ++n) {
+        const Face& f = mesh.faces[n];
+        if (!cornersinstore(f, mesh.vertexcount))
             continue;
-        const Vertex &p1 = vert[f.a - 1], &p2 = vert[f.b - 1], &p3 = vert[f.c - 1];
+        const Vertex &p1 = mesh.vertices[f.a - 1], &p2 = mesh.vertices[f.b - 1], &p3 = mesh.vertices[f.c - 1];
         Cover c;
         Coverage got = setcover(3 * p1.x, 3 * p1.y, 3 * p2.x, 3 * p2.y, 3 * p3.x, 3 * p3.y, c);
         layers.beyond += got == Coverage::beyond;

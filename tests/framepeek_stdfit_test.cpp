@@ -52,10 +52,10 @@ std::string format(double v)
 }
 
 // The copy's vertex line for a point before the view: turned and corrected
-// as the viewer's settings say.
-std::string copyline(const Vertex& p)
+// as `view` says.
+std::string copyline(const Vertex& p, const framepeek::View& view)
 {
-    Vertex r = framepeek::viewpoint(p.x, p.y, p.z);
+    Vertex r = framepeek::viewpoint(view, p.x, p.y, p.z);
     return "v " + format(r.x) + " " + format(r.y) + " " + format(r.z) + "\n";
 }
 
@@ -196,12 +196,9 @@ TEST(StdFit, CopyFiles)
             EXPECT_EQ(r.status, 0);
             EXPECT_EQ(r.err, "");
             EXPECT_EQ(afterstatus(r.out), c.after);
-            framepeek::rotz = view.z, framepeek::rotx = view.x, framepeek::roty = view.y;
-            framepeek::perspective = view.perspective;
             std::string expected;
             for (const Vertex& p : c.points)
-                expected += copyline(p);
-            framepeek::restart();
+                expected += copyline(p, {view.z, view.x, view.y, view.perspective});
             EXPECT_EQ(readfile(dir / "copyquad.obj"), expected + c.facelines);
         }
     }
@@ -311,11 +308,9 @@ TEST(StdFit, FilesOfOtherSystems)
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(afterstatus(r.out), c.after);
-        framepeek::rotz = framepeek::rotx = framepeek::roty = framepeek::perspective = 0;
         std::string expected;
         for (const Vertex& p : c.points)
-            expected += copyline(p);
-        framepeek::restart();
+            expected += copyline(p, {0, 0, 0, 0});
         EXPECT_EQ(readfile(dir / "copyin.obj"), expected + c.facelines);
     }
 }

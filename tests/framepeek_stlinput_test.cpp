@@ -6,7 +6,7 @@
 // of an STL input is a binary STL of the turned mesh. Under -std an input of
 // which nothing is read is no model: an error, and no picture.
 #include "copyfile.h"
-#include "freshrun.h"
+#include "framepeek_loadcase.h"
 #include "loader.h"
 #include "mesh.h"
 #include "settings.h"
@@ -339,26 +339,26 @@ struct WorkingFolder {
 
 // The copy of an STL input: a binary STL of the turned mesh, each corner
 // the stored point rounded to a float, the normal that of its winding.
-using StlCopy = FreshRun<framepeek::restart>;
+struct StlCopy : LoadCase {};
 
 TEST_F(StlCopy, TurnedMeshAsBinaryStl)
 {
     TempDir dir;
     const WorkingFolder in(dir.path);
     writetext(dir / "m.stl", binarystl(oddfacets()));
-    quiet = true;
+    settings.quiet = true;
     ASSERT_EQ(loadobject(dir / "m.stl"), Load::done);
-    ASSERT_EQ(faces, 5);
-    ASSERT_EQ(savestl("m.stl"), Written::whole);
+    ASSERT_EQ(store.facecount, 5);
+    ASSERT_EQ(savestl("m.stl", store), Written::whole);
     const std::string copy = readfile(dir / "copym.stl");
     ASSERT_EQ(copy.size(), 84u + 50 * 5);
     EXPECT_EQ(copy.substr(0, stlcopyheader.size()), stlcopyheader);
     EXPECT_EQ(copy.substr(stlcopyheader.size(), 80 - stlcopyheader.size()), std::string(80 - stlcopyheader.size(), '\0'));
     const std::vector<Facet> read = readbinary(copy);
-    for (int i = 0; i < faces; ++i) {
-        const int corners[3] = {face[i].a, face[i].b, face[i].c};
+    for (int i = 0; i < store.facecount; ++i) {
+        const int corners[3] = {store.faces[i].a, store.faces[i].b, store.faces[i].c};
         for (int k = 0; k < 3; ++k) {
-            const Vertex& v = vert[corners[k] - 1];
+            const Vertex& v = store.vertices[corners[k] - 1];
             EXPECT_EQ(read[i].corner[k][0], static_cast<float>(v.x));
             EXPECT_EQ(read[i].corner[k][1], static_cast<float>(v.y));
             EXPECT_EQ(read[i].corner[k][2], static_cast<float>(v.z));

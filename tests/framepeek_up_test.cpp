@@ -34,22 +34,22 @@ std::string exact(double v)
     return buf;
 }
 
-struct Mesh {
+struct Shape {
     std::vector<Vertex> points;
     std::vector<Face> faces;  // 1-based corners
 };
 
 using Turn = std::function<Vertex(const Vertex&)>;
 
-Mesh turned(const Mesh& m, const Turn& turn)
+Shape turned(const Shape& m, const Turn& turn)
 {
-    Mesh out = m;
+    Shape out = m;
     for (Vertex& p : out.points)
         p = turn(p);
     return out;
 }
 
-std::string objecttext(const Mesh& m)
+std::string objecttext(const Shape& m)
 {
     std::string text = "# made by the test\n";
     for (const Vertex& p : m.points)
@@ -61,38 +61,38 @@ std::string objecttext(const Mesh& m)
 
 // A square pyramid standing on its base in the plane z = 0, its apex up:
 // +z up, closed, its faces wound outwards.
-Mesh pyramid()
+Shape pyramid()
 {
     return {{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {2, 2, 6}},
-            {{0, 1, 3, 2}, {0, 1, 4, 3}, {0, 1, 2, 5}, {0, 2, 3, 5}, {0, 3, 4, 5}, {0, 4, 1, 5}}};
+            {{1, 3, 2}, {1, 4, 3}, {1, 2, 5}, {2, 3, 5}, {3, 4, 5}, {4, 1, 5}}};
 }
 
 // A closed box from `low` to `high`, twelve triangles.
-Mesh box(Vertex low, Vertex high)
+Shape box(Vertex low, Vertex high)
 {
-    Mesh m;
+    Shape m;
     for (int i = 0; i < 8; ++i)
         m.points.push_back({i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z});
-    const int quads[6][4] = {{1, 3, 4, 2}, {5, 6, 8, 7}, {1, 2, 6, 5}, {3, 7, 8, 4}, {1, 5, 7, 3}, {2, 4, 8, 6}};
+    const int quads[6][4] = {{3, 4, 2}, {6, 8, 7}, {2, 6, 5}, {7, 8, 4}, {5, 7, 3}, {4, 8, 6}};
     for (const auto& q : quads) {
-        m.faces.push_back({0, q[0], q[1], q[2]});
-        m.faces.push_back({0, q[0], q[2], q[3]});
+        m.faces.push_back({q[0], q[1], q[2]});
+        m.faces.push_back({q[0], q[2], q[3]});
     }
     return m;
 }
 
 // A prism 10 high on a square stood on its corner, from z = 0 to 10: no
 // face on the box's planes in x or y, its ends flat; without them open.
-Mesh diamondprism(bool closed)
+Shape diamondprism(bool closed)
 {
-    Mesh m = {{{2, 0, 0}, {0, 2, 0}, {-2, 0, 0}, {0, -2, 0}, {2, 0, 10}, {0, 2, 10}, {-2, 0, 10}, {0, -2, 10}}, {}};
+    Shape m = {{{2, 0, 0}, {0, 2, 0}, {-2, 0, 0}, {0, -2, 0}, {2, 0, 10}, {0, 2, 10}, {-2, 0, 10}, {0, -2, 10}}, {}};
     for (int i = 1; i <= 4; ++i) {
         const int next = i % 4 + 1;
-        m.faces.push_back({0, i, next, next + 4});
-        m.faces.push_back({0, i, next + 4, i + 4});
+        m.faces.push_back({i, next, next + 4});
+        m.faces.push_back({i, next + 4, i + 4});
     }
     if (closed)
-        m.faces.insert(m.faces.end(), {{0, 1, 3, 2}, {0, 1, 4, 3}, {0, 5, 6, 7}, {0, 5, 7, 8}});
+        m.faces.insert(m.faces.end(), {{1, 3, 2}, {1, 4, 3}, {5, 6, 7}, {5, 7, 8}});
     return m;
 }
 
@@ -108,7 +108,7 @@ Vertex asxup(const Vertex& p)
     return {p.z, p.y, -p.x};
 }
 
-Up chosen(const Mesh& m, Origin origin = Origin::objectfile)
+Up chosen(const Shape& m, Origin origin = Origin::objectfile)
 {
     return framepeek::chooseup(m.points.data(), static_cast<int>(m.points.size()), m.faces.data(),
                                static_cast<int>(m.faces.size()), origin);
@@ -160,9 +160,9 @@ TEST(Up, EachAxisDrawsAsTheFileTurnedByHand)
     };
     const std::vector<std::vector<std::string>> optionsets = {
         {"-std"}, {"-fit", "-std", "-shade"}, {"-fit", "-std", "-v"}, {"-std", "-wire", "-z", "-30", "-x", "70"}};
-    const Mesh models[] = {pyramid(), box({-1, 2, 3}, {5, 4, 11})};
+    const Shape models[] = {pyramid(), box({-1, 2, 3}, {5, 4, 11})};
     for (const Case& c : cases)
-        for (const Mesh& model : models)
+        for (const Shape& model : models)
             for (const auto& options : optionsets) {
                 SCOPED_TRACE(std::string(c.axis) + " " + testing::PrintToString(options));
                 TempDir dir;
@@ -233,14 +233,14 @@ TEST(Up, AutoChoosesFromTheModel)
 {
     constexpr double inf = std::numeric_limits<double>::infinity();
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    Mesh pyramidwithstray = pyramid();
+    Shape pyramidwithstray = pyramid();
     pyramidwithstray.points.push_back({nan, 50, inf});  // not in the box
     pyramidwithstray.points.push_back({inf, 0, 0});     // nor this one
-    pyramidwithstray.faces.push_back({0, 1, 2, 7});     // its z on the base, its x not finite: no base
-    pyramidwithstray.faces.push_back({0, 1, 2, 99});    // names no vertex: left out
+    pyramidwithstray.faces.push_back({1, 2, 7});        // its z on the base, its x not finite: no base
+    pyramidwithstray.faces.push_back({1, 2, 99});       // names no vertex: left out
     struct Case {
         const char* what;
-        Mesh mesh;
+        Shape mesh;
         Origin origin;
         Up up;
     };
@@ -260,18 +260,18 @@ TEST(Up, AutoChoosesFromTheModel)
         {"a plate just a third as thick", box({0, 0, 0}, {9, 12, 3}), Origin::objectfile, Up::z},
         {"a slab a little thicker: a box", box({0, 0, 0}, {9, 12, 3.0001}), Origin::objectfile, Up::y},
         {"a rod, thin along two axes: no plate", box({0, 0, 0}, {1, 1, 30}), Origin::objectfile, Up::y},
-        {"a needle, no thickness along y and z: the tie", {{{0, 0, 0}, {5, 0, 0}, {2, 0, 0}}, {{0, 1, 2, 3}}}, Origin::objectfile, Up::y},
+        {"a needle, no thickness along y and z: the tie", {{{0, 0, 0}, {5, 0, 0}, {2, 0, 0}}, {{1, 2, 3}}}, Origin::objectfile, Up::y},
         {"a prism, flat at both ends alone", diamondprism(true), Origin::objectfile, Up::z},
         {"the same with +y up", turned(diamondprism(true), asyup), Origin::objectfile, Up::y},
         {"the same with +x up", turned(diamondprism(true), asxup), Origin::objectfile, Up::x},
         {"the prism open at both ends", diamondprism(false), Origin::objectfile, Up::y},
         {"a box, flat on every side", box({-1, -2, -3}, {4, 5, 6}), Origin::objectfile, Up::y},
-        {"a wedge eight times as long as wide on a flat end of half its cross-section: no stand", {{{0, 0, 0}, {4, 0, 0}, {2, 3, 0}, {2, 1, 32}}, {{0, 1, 3, 2}, {0, 1, 2, 4}, {0, 2, 3, 4}, {0, 3, 1, 4}}}, Origin::objectfile, Up::y},
-        {"a spire eight times as tall as wide on its whole base: a stand", {{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {2, 2, 32}}, {{0, 1, 3, 2}, {0, 1, 4, 3}, {0, 1, 2, 5}, {0, 2, 3, 5}, {0, 3, 4, 5}, {0, 4, 1, 5}}}, Origin::objectfile, Up::z},
-        {"a single triangle in the plane z = 5", {{{0, 0, 5}, {3, 0, 5}, {0, 2, 5}}, {{0, 1, 2, 3}}}, Origin::objectfile, Up::z},
-        {"a single triangle in the plane y = 0", {{{0, 0, 0}, {3, 0, 0}, {0, 0, 2}}, {{0, 1, 2, 3}}}, Origin::objectfile, Up::y},
-        {"a single triangle standing slanted", {{{0, 0, 0}, {3, 3, 0}, {0, 0, 2}}, {{0, 1, 2, 3}}}, Origin::objectfile, Up::y},
-        {"corners on one spot", {{{1, 2, 3}, {1, 2, 3}}, {{0, 1, 2, 1}}}, Origin::objectfile, Up::z},
+        {"a wedge eight times as long as wide on a flat end of half its cross-section: no stand", {{{0, 0, 0}, {4, 0, 0}, {2, 3, 0}, {2, 1, 32}}, {{1, 3, 2}, {1, 2, 4}, {2, 3, 4}, {3, 1, 4}}}, Origin::objectfile, Up::y},
+        {"a spire eight times as tall as wide on its whole base: a stand", {{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {2, 2, 32}}, {{1, 3, 2}, {1, 4, 3}, {1, 2, 5}, {2, 3, 5}, {3, 4, 5}, {4, 1, 5}}}, Origin::objectfile, Up::z},
+        {"a single triangle in the plane z = 5", {{{0, 0, 5}, {3, 0, 5}, {0, 2, 5}}, {{1, 2, 3}}}, Origin::objectfile, Up::z},
+        {"a single triangle in the plane y = 0", {{{0, 0, 0}, {3, 0, 0}, {0, 0, 2}}, {{1, 2, 3}}}, Origin::objectfile, Up::y},
+        {"a single triangle standing slanted", {{{0, 0, 0}, {3, 3, 0}, {0, 0, 2}}, {{1, 2, 3}}}, Origin::objectfile, Up::y},
+        {"corners on one spot", {{{1, 2, 3}, {1, 2, 3}}, {{1, 2, 1}}}, Origin::objectfile, Up::z},
         {"points without faces, a plate of them", {{{0, 0, 0}, {0, 9, 0}, {9, 0, 1}}, {}}, Origin::objectfile, Up::z},
         {"points without faces, no plate", {{{0, 0, 0}, {0, 9, 0}, {9, 0, 9}}, {}}, Origin::objectfile, Up::y},
         {"an empty mesh", {}, Origin::objectfile, Up::z},

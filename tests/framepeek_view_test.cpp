@@ -2,10 +2,8 @@
 // bit: on rings that repeat (where the turns about z are reused), on rings
 // that almost repeat, on points that never do, and on the values at the
 // edges of double.
-#include "freshrun.h"
 #include "mesh.h"
 #include "ringperiod.h"
-#include "settings.h"
 #include "view.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +18,6 @@
 
 using namespace framepeek;
 
-using ViewTurn = FreshRun<framepeek::restart>;
-
 namespace {
 
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -34,12 +30,12 @@ uint64_t bits(double v)
 
 // Each vertex turned alone by viewpoint(), then all of them at once: every
 // vertex must come out with the same bits.
-void expectviewpoints(const std::vector<Vertex>& points)
+void expectviewpoints(const std::vector<Vertex>& points, const framepeek::View& view = {})
 {
     std::vector<Vertex> turned = points;
-    viewturn(turned.data(), static_cast<int>(turned.size()));
+    viewturn(view, turned.data(), static_cast<int>(turned.size()));
     for (size_t i = 0; i < points.size(); ++i) {
-        Vertex want = viewpoint(points[i].x, points[i].y, points[i].z);
+        Vertex want = viewpoint(view, points[i].x, points[i].y, points[i].z);
         ASSERT_EQ(bits(turned[i].x), bits(want.x)) << "vertex " << i << " x";
         ASSERT_EQ(bits(turned[i].y), bits(want.y)) << "vertex " << i << " y";
         ASSERT_EQ(bits(turned[i].z), bits(want.z)) << "vertex " << i << " z";
@@ -99,21 +95,21 @@ std::vector<Vertex> edgevalues()
     return v;
 }
 
-struct View {
+struct NamedView {
     const char* name;
-    double z, x, y, perspective;
+    framepeek::View view;
 };
 
-const View views[] = {
-    {"the default view", 45, 33, 0, 1500},
-    {"no turn", 0, 0, 0, 0},
-    {"all three angles", 170, -33, 271, 100},
-    {"angles at the ends of int", 2147483647, -2147483648.0, 1215752191, -1e-300},
+const NamedView views[] = {
+    {"the default view", {45, 33, 0, 1500}},
+    {"no turn", {0, 0, 0, 0}},
+    {"all three angles", {170, -33, 271, 100}},
+    {"angles at the ends of int", {2147483647, -2147483648.0, 1215752191, -1e-300}},
 };
 
 }  // namespace
 
-TEST_F(ViewTurn, WholeStoreAsEachVertexAlone)
+TEST(ViewTurn, WholeStoreAsEachVertexAlone)
 {
     struct Case {
         const char* name;
@@ -135,18 +131,17 @@ TEST_F(ViewTurn, WholeStoreAsEachVertexAlone)
         {"points that never repeat", randompoints(5001, 3)},
         {"values at the edges of double", edgevalues()},
     };
-    for (const View& view : views) {
-        rotz = view.z, rotx = view.x, roty = view.y, perspective = view.perspective;
+    for (const NamedView& named : views) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(view.name) + ", " + c.name);
-            expectviewpoints(c.points);
+            SCOPED_TRACE(std::string(named.name) + ", " + c.name);
+            expectviewpoints(c.points, named.view);
         }
     }
 }
 
 // Rings that repeat only after the longest period looked for, and just
 // within it: vertex 1 comes back one period later.
-TEST_F(ViewTurn, PeriodsAtTheLimit)
+TEST(ViewTurn, PeriodsAtTheLimit)
 {
     for (int period : {maxperiod, maxperiod + 1}) {
         SCOPED_TRACE(period);

@@ -2,7 +2,7 @@
 // numbers of a vertex, the corners and triangles of a face, the counting
 // pass against the same rules applied one line at a time, and the load of
 // a whole file under them.
-#include "freshrun.h"
+#include "framepeek_loadcase.h"
 #include "linechunks.h"
 #include "loader.h"
 #include "mesh.h"
@@ -27,20 +27,18 @@
 
 using namespace framepeek;
 
-using StdLoad = FreshRun<framepeek::restart>;
-
 namespace {
 
 using namespace std::string_literals;
 
 struct Tri {
-    int obj, a, b, c;
+    int a, b, c;
     bool operator==(const Tri&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Tri& t)
 {
-    return os << "{" << t.obj << ": " << t.a << "," << t.b << "," << t.c << "}";
+    return os << "{" << t.a << "," << t.b << "," << t.c << "}";
 }
 
 const char* endof(const std::string& line)
@@ -48,15 +46,15 @@ const char* endof(const std::string& line)
     return line.data() + line.size();
 }
 
-std::vector<Tri> fan(const std::string& line, int64_t nread, int64_t room = 64, int subobject = 0)
+std::vector<Tri> fan(const std::string& line, int64_t nread, int64_t room = 64)
 {
     const char* rest;
     EXPECT_EQ(classify(line.data(), endof(line), rest), Statement::face) << line;
     std::vector<Face> out(static_cast<size_t>(room));
-    int64_t n = readfan(rest, endof(line), nread, subobject, out.data(), room);
+    int64_t n = readfan(rest, endof(line), nread, out.data(), room);
     std::vector<Tri> tris;
     for (int64_t i = 0; i < n; ++i)
-        tris.push_back({out[i].obj, out[i].a, out[i].b, out[i].c});
+        tris.push_back({out[i].a, out[i].b, out[i].c});
     return tris;
 }
 
@@ -289,21 +287,21 @@ TEST(Wavefront, FacesFanFromTheFirstCorner)
         std::vector<Tri> tris;
     };
     const Case cases[] = {
-        {"triangle", "f 1 2 3", 3, {{0, 1, 2, 3}}},
-        {"quad", "f 1 2 3 4", 4, {{0, 1, 2, 3}, {0, 1, 3, 4}}},
-        {"pentagon", "f 5 1 2 3 4", 5, {{0, 5, 1, 2}, {0, 5, 2, 3}, {0, 5, 3, 4}}},
+        {"triangle", "f 1 2 3", 3, {{1, 2, 3}}},
+        {"quad", "f 1 2 3 4", 4, {{1, 2, 3}, {1, 3, 4}}},
+        {"pentagon", "f 5 1 2 3 4", 5, {{5, 1, 2}, {5, 2, 3}, {5, 3, 4}}},
         {"two corners", "f 1 2", 3, {}},
         {"one corner", "f 1", 3, {}},
         {"no corner", "f", 3, {}},
-        {"slash forms", "f 1/1/1 2//2 3/3 4/4/4", 4, {{0, 1, 2, 3}, {0, 1, 3, 4}}},
-        {"negative corners", "f -4 -3 -2 -1", 6, {{0, 3, 4, 5}, {0, 3, 5, 6}}},
-        {"negative and positive", "f 1 -1 2", 6, {{0, 1, 6, 2}}},
-        {"tabs and a carriage return", "f\t1\t2 \t3\r", 3, {{0, 1, 2, 3}}},
-        {"trailing comment", "f 1 2 3 # one triangle", 3, {{0, 1, 2, 3}}},
-        {"comment right after a corner word", "f 1 2 3 #4 5", 5, {{0, 1, 2, 3}}},
-        {"a hash inside a word", "f 1 2 3#4", 4, {{0, 1, 2, 3}}},
+        {"slash forms", "f 1/1/1 2//2 3/3 4/4/4", 4, {{1, 2, 3}, {1, 3, 4}}},
+        {"negative corners", "f -4 -3 -2 -1", 6, {{3, 4, 5}, {3, 5, 6}}},
+        {"negative and positive", "f 1 -1 2", 6, {{1, 6, 2}}},
+        {"tabs and a carriage return", "f\t1\t2 \t3\r", 3, {{1, 2, 3}}},
+        {"trailing comment", "f 1 2 3 # one triangle", 3, {{1, 2, 3}}},
+        {"comment right after a corner word", "f 1 2 3 #4 5", 5, {{1, 2, 3}}},
+        {"a hash inside a word", "f 1 2 3#4", 4, {{1, 2, 3}}},
         {"comment before the third corner", "f 1 2 #3", 3, {}},
-        {"a corner naming no vertex", "f 1 x 3 -9", 3, {{0, 1, 0, 3}, {0, 1, 3, 0}}},
+        {"a corner naming no vertex", "f 1 x 3 -9", 3, {{1, 0, 3}, {1, 3, 0}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fan(c.line, c.nread), c.tris) << c.name;
@@ -311,8 +309,8 @@ TEST(Wavefront, FacesFanFromTheFirstCorner)
 
 TEST(Wavefront, FanStopsAtTheRoomLeft)
 {
-    EXPECT_EQ(fan("f 1 2 3 4 5", 5, 2, 7), (std::vector<Tri>{{7, 1, 2, 3}, {7, 1, 3, 4}}));
-    EXPECT_EQ(fan("f 1 2 3 4 5", 5, 0, 7), std::vector<Tri>{});
+    EXPECT_EQ(fan("f 1 2 3 4 5", 5, 2), (std::vector<Tri>{{1, 2, 3}, {1, 3, 4}}));
+    EXPECT_EQ(fan("f 1 2 3 4 5", 5, 0), std::vector<Tri>{});
 }
 
 TEST(Wavefront, CountingALine)
@@ -405,10 +403,64 @@ TEST(Wavefront, CountingPassAgreesWithLineByLine)
     expectsamecount(text);
 }
 
+namespace {
+
+struct StdLoaded {
+    Load result;
+    std::string out;  // the count line and the trace
+    std::vector<Vertex> v;
+    std::vector<Tri> f;
+};
+
+}  // namespace
+
+// A case's settings and mesh, and the loads through them.
+struct StdLoad : LoadCase {
+    StdLoaded takeload(Load result)
+    {
+        StdLoaded l{result, testing::internal::GetCapturedStdout(), {store.vertices, store.vertices + store.vertexcount}, {}};
+        for (int i = 0; i < store.facecount; ++i)
+            l.f.push_back({store.faces[i].a, store.faces[i].b, store.faces[i].c});
+        freestore();
+        return l;
+    }
+
+    // The load of `text` from a regular file, or from a pipe that a child
+    // process fills, so that the text may be longer than the pipe holds.
+    StdLoaded loadfrom(const std::string& text, bool pipe)
+    {
+        if (!pipe) {
+            TempDir dir;
+            writetext(dir / "in.obj", text);
+            testing::internal::CaptureStdout();
+            return takeload(loadobject(dir / "in.obj"));
+        }
+        int ends[2];
+        EXPECT_EQ(::pipe(ends), 0);
+        pid_t writer = fork();
+        if (writer == 0) {
+            close(ends[0]);
+            for (size_t at = 0; at < text.size();) {
+                ssize_t n = write(ends[1], text.data() + at, text.size() - at);
+                if (n <= 0)
+                    _exit(1);
+                at += static_cast<size_t>(n);
+            }
+            _exit(0);
+        }
+        close(ends[1]);
+        testing::internal::CaptureStdout();
+        Load result = loadobject("/dev/fd/" + std::to_string(ends[0]));
+        close(ends[0]);
+        waitpid(writer, nullptr, 0);
+        return takeload(result);
+    }
+};
+
 TEST_F(StdLoad, WholeFile)
 {
-    wavefront = true;
-    rotz = 10, rotx = 20, roty = 30;
+    settings.wavefront = true;
+    settings.view.rotz = 10, settings.view.rotx = 20, settings.view.roty = 30;
     TempDir dir;
     writetext(dir / "in.obj",
               "# a quad and a triangle in negative numbers\r\n"
@@ -428,24 +480,24 @@ TEST_F(StdLoad, WholeFile)
     EXPECT_EQ(loadobject(dir / "in.obj"), Load::done);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "5 vertices, 3 faces found.\n");
     const Vertex read[] = {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}, {2, 1.5, 5}};
-    ASSERT_EQ(verts, 5);
-    for (int i = 0; i < verts; ++i) {
-        Vertex r = viewpoint(read[i].x, read[i].y, read[i].z);
-        EXPECT_EQ(vert[i].x, r.x) << i;
-        EXPECT_EQ(vert[i].y, r.y) << i;
-        EXPECT_EQ(vert[i].z, r.z) << i;
+    ASSERT_EQ(store.vertexcount, 5);
+    for (int i = 0; i < store.vertexcount; ++i) {
+        Vertex r = viewpoint(settings.view, read[i].x, read[i].y, read[i].z);
+        EXPECT_EQ(store.vertices[i].x, r.x) << i;
+        EXPECT_EQ(store.vertices[i].y, r.y) << i;
+        EXPECT_EQ(store.vertices[i].z, r.z) << i;
     }
     std::vector<Tri> stored;
-    for (int i = 0; i < faces; ++i)
-        stored.push_back({face[i].obj, face[i].a, face[i].b, face[i].c});
-    EXPECT_EQ(stored, (std::vector<Tri>{{0, 1, 2, 3}, {0, 1, 3, 4}, {1, 3, 4, 5}}));
+    for (int i = 0; i < store.facecount; ++i)
+        stored.push_back({store.faces[i].a, store.faces[i].b, store.faces[i].c});
+    EXPECT_EQ(stored, (std::vector<Tri>{{1, 2, 3}, {1, 3, 4}, {3, 4, 5}}));
 }
 
 TEST_F(StdLoad, VerboseTrace)
 {
-    wavefront = true;
-    verbose = true;
-    rotz = rotx = roty = 0;
+    settings.wavefront = true;
+    settings.verbose = true;
+    settings.view.rotz = settings.view.rotx = settings.view.roty = 0;
     TempDir dir;
     writetext(dir / "in.obj", "v 10 20 150\nvn 0 0 1\n\t# <surface top>\nf 1 1 1 -1\n");
     testing::internal::CaptureStdout();
@@ -464,70 +516,23 @@ TEST_F(StdLoad, OwnFilesReadAlike)
     const std::string text = "v 1 2 3\nv -4.5 5e1 0.25\nv 7 8 9\nf 1 2 3\nf 3 2 1\n";
     std::vector<std::string> stores;
     for (bool standard : {false, true}) {
-        restart();
-        wavefront = standard;
+        reset();
+        settings.wavefront = standard;
         LineCounts n = countpass(text.data(), text.size());
         ASSERT_TRUE(allocstore(n.verts, n.faces));
         parselines(text.data(), text.size());
         std::ostringstream s;
         s << std::hexfloat;
-        for (int i = 0; i < verts; ++i)
-            s << vert[i].x << " " << vert[i].y << " " << vert[i].z << "\n";
-        for (int i = 0; i < faces; ++i)
-            s << face[i].obj << " " << face[i].a << " " << face[i].b << " " << face[i].c << "\n";
+        for (int i = 0; i < store.vertexcount; ++i)
+            s << store.vertices[i].x << " " << store.vertices[i].y << " " << store.vertices[i].z << "\n";
+        for (int i = 0; i < store.facecount; ++i)
+            s << store.faces[i].a << " " << store.faces[i].b << " " << store.faces[i].c << "\n";
         stores.push_back(s.str());
     }
     EXPECT_EQ(stores[0], stores[1]);
 }
 
 namespace {
-
-struct StdLoaded {
-    Load result;
-    std::string out;  // the count line and the trace
-    std::vector<Vertex> v;
-    std::vector<Tri> f;
-};
-
-StdLoaded takeload(Load result)
-{
-    StdLoaded l{result, testing::internal::GetCapturedStdout(), {vert, vert + verts}, {}};
-    for (int i = 0; i < faces; ++i)
-        l.f.push_back({face[i].obj, face[i].a, face[i].b, face[i].c});
-    freestore();
-    return l;
-}
-
-// The load of `text` from a regular file, or from a pipe that a child
-// process fills, so that the text may be longer than the pipe holds.
-StdLoaded loadfrom(const std::string& text, bool pipe)
-{
-    if (!pipe) {
-        TempDir dir;
-        writetext(dir / "in.obj", text);
-        testing::internal::CaptureStdout();
-        return takeload(loadobject(dir / "in.obj"));
-    }
-    int ends[2];
-    EXPECT_EQ(::pipe(ends), 0);
-    pid_t writer = fork();
-    if (writer == 0) {
-        close(ends[0]);
-        for (size_t at = 0; at < text.size();) {
-            ssize_t n = write(ends[1], text.data() + at, text.size() - at);
-            if (n <= 0)
-                _exit(1);
-            at += static_cast<size_t>(n);
-        }
-        _exit(0);
-    }
-    close(ends[1]);
-    testing::internal::CaptureStdout();
-    Load result = loadobject("/dev/fd/" + std::to_string(ends[0]));
-    close(ends[0]);
-    waitpid(writer, nullptr, 0);
-    return takeload(result);
-}
 
 void expectpoints(const std::vector<Vertex>& got, const std::vector<Vertex>& want)
 {
@@ -556,16 +561,16 @@ TEST_F(StdLoad, TrianglesNamingNoVertexLeftOut)
     };
     const std::string three = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
     const Case cases[] = {
-        {"corner 0", three + "f 1 2 0\nf 1 2 3\n", "3 vertices, 2 faces found.\n", {{0, 1, 2, 3}}},
-        {"past the last vertex", three + "f 1 2 4\nf 3 2 1\n", "3 vertices, 2 faces found.\n", {{0, 3, 2, 1}}},
-        {"counting back too far", three + "f -4 -2 -1\nf -3 -2 -1\n", "3 vertices, 2 faces found.\n", {{0, 1, 2, 3}}},
+        {"corner 0", three + "f 1 2 0\nf 1 2 3\n", "3 vertices, 2 faces found.\n", {{1, 2, 3}}},
+        {"past the last vertex", three + "f 1 2 4\nf 3 2 1\n", "3 vertices, 2 faces found.\n", {{3, 2, 1}}},
+        {"counting back too far", three + "f -4 -2 -1\nf -3 -2 -1\n", "3 vertices, 2 faces found.\n", {{1, 2, 3}}},
         {"no digits", three + "f 1 x 3\n", "3 vertices, 1 faces found.\n", {}},
         {"beyond an int", three + "f 1 2 2147483648\n", "3 vertices, 1 faces found.\n", {}},
-        {"inside a fan", three + "f 1 2 3 0 2 3\n", "3 vertices, 4 faces found.\n", {{0, 1, 2, 3}, {0, 1, 2, 3}}},
-        {"a vertex named before it comes", "v 0 0 0\nv 1 0 0\nf 1 2 3\nv 0 1 0\n", "3 vertices, 1 faces found.\n", {{0, 1, 2, 3}}},
+        {"inside a fan", three + "f 1 2 3 0 2 3\n", "3 vertices, 4 faces found.\n", {{1, 2, 3}, {1, 2, 3}}},
+        {"a vertex named before it comes", "v 0 0 0\nv 1 0 0\nf 1 2 3\nv 0 1 0\n", "3 vertices, 1 faces found.\n", {{1, 2, 3}}},
         {"every one", three + "f 0 0 0\nf 4 5 6\n", "3 vertices, 2 faces found.\n", {}},
     };
-    wavefront = true;
+    settings.wavefront = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StdLoaded l = loadfrom(c.text, false);
@@ -573,17 +578,17 @@ TEST_F(StdLoad, TrianglesNamingNoVertexLeftOut)
         EXPECT_EQ(l.out, c.count);
         EXPECT_EQ(l.f, c.kept);
     }
-    verbose = true;
+    settings.verbose = true;
     StdLoaded l = loadfrom(three + "f 1 2 3 0 2 3\n", false);
     EXPECT_TRUE(l.out.ends_with("Face 1 added : 1,2,3\nFace 2 added : 1,3,0\nFace 3 added : 1,0,2\nFace 4 added : 1,2,3\n")) << l.out;
-    EXPECT_EQ(l.f, (std::vector<Tri>{{0, 1, 2, 3}, {0, 1, 2, 3}}));
+    EXPECT_EQ(l.f, (std::vector<Tri>{{1, 2, 3}, {1, 2, 3}}));
 }
 
 // Without -std nothing is left out: a face's corners are kept as read.
 TEST_F(StdLoad, DefaultReadingKeepsEveryFace)
 {
     StdLoaded l = loadfrom("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 0\nf 1 2 4\nf 1 2 3\n", false);
-    EXPECT_EQ(l.f, (std::vector<Tri>{{0, 1, 2, 0}, {0, 1, 2, 4}, {0, 1, 2, 3}}));
+    EXPECT_EQ(l.f, (std::vector<Tri>{{1, 2, 0}, {1, 2, 4}, {1, 2, 3}}));
 }
 
 // A UTF-8 byte-order mark at the very start of the file is skipped under
@@ -615,12 +620,12 @@ TEST_F(StdLoad, ByteOrderMark)
     for (const Case& c : cases) {
         for (bool pipe : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (pipe ? ", from a pipe" : ", from a file"));
-            wavefront = c.standard;
+            settings.wavefront = c.standard;
             StdLoaded l = loadfrom(c.text, pipe);
             EXPECT_EQ(l.result, Load::done);
             std::vector<Vertex> want;
             for (const Vertex& p : c.read)
-                want.push_back(viewpoint(p.x, p.y, p.z));
+                want.push_back(viewpoint(settings.view, p.x, p.y, p.z));
             expectpoints(l.v, want);
         }
     }
@@ -646,18 +651,18 @@ TEST_F(StdLoad, CarriageReturnsEndLines)
         std::vector<Tri> faces;
     };
     const Case cases[] = {
-        {"alone", true, "v 0 0 0\rv 1 0 0\rv 0 1 0\rf 1 2 3\r", "3 vertices, 1 faces found.\n", 3, {{0, 1, 2, 3}}},
-        {"before line feeds", true, "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nf 1 2 3\r\n", "3 vertices, 1 faces found.\n", 3, {{0, 1, 2, 3}}},
-        {"mixed, and no end at the end", true, "v 0 0 0\r\r\nv 1 0 0\n\rv 0 1 0\rf -3 -2 -1", "3 vertices, 1 faces found.\n", 3, {{0, 1, 2, 3}}},
+        {"alone", true, "v 0 0 0\rv 1 0 0\rv 0 1 0\rf 1 2 3\r", "3 vertices, 1 faces found.\n", 3, {{1, 2, 3}}},
+        {"before line feeds", true, "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nf 1 2 3\r\n", "3 vertices, 1 faces found.\n", 3, {{1, 2, 3}}},
+        {"mixed, and no end at the end", true, "v 0 0 0\r\r\nv 1 0 0\n\rv 0 1 0\rf -3 -2 -1", "3 vertices, 1 faces found.\n", 3, {{1, 2, 3}}},
         {"inside a face line", true, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2\r3\n", "3 vertices, 0 faces found.\n", 3, {}},
-        {"ending a marker's line", true, "v 0 0 0\nv 1 0 0\nv 0 1 0\n# <object a\rb>\nf 1 2 3\n", "3 vertices, 1 faces found.\n", 3, {{0, 1, 2, 3}}},
-        {"an old Mac's file of 1.2 MB", true, oldmac, "100000 vertices, 2 faces found.\n", 100000, {{0, 1, 2, 3}, {0, 1, 3, 4}}},
+        {"ending a marker's line", true, "v 0 0 0\nv 1 0 0\nv 0 1 0\n# <object a\rb>\nf 1 2 3\n", "3 vertices, 1 faces found.\n", 3, {{1, 2, 3}}},
+        {"an old Mac's file of 1.2 MB", true, oldmac, "100000 vertices, 2 faces found.\n", 100000, {{1, 2, 3}, {1, 3, 4}}},
         {"without -std", false, "v 0 0 0\rv 1 0 0\rf 1 2 3\r", "1 vertices, 0 faces found.\n", 1, {}},
     };
     for (const Case& c : cases) {
         for (bool pipe : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (pipe ? ", from a pipe" : ", from a file"));
-            wavefront = c.standard;
+            settings.wavefront = c.standard;
             StdLoaded l = loadfrom(c.text, pipe);
             EXPECT_EQ(l.result, Load::done);
             EXPECT_EQ(l.out, c.count);
@@ -666,8 +671,8 @@ TEST_F(StdLoad, CarriageReturnsEndLines)
         }
     }
     // The marker's line ends at the carriage return, before its ">".
-    wavefront = true;
-    verbose = true;
+    settings.wavefront = true;
+    settings.verbose = true;
     StdLoaded l = loadfrom("# <object a\rb>\n# <object c>\n", false);
     EXPECT_EQ(l.out, "0 vertices, 0 faces found.\nSub-object 1 <c> merged.\n");
 }

@@ -1,6 +1,6 @@
 // Replacing a file: nothing named appears beside the target while the new
 // file is written (unnamed route), or the name that does appear is removed by
-// a signal that ends the run (named route, forced by outfilenamedonly as on a
+// a signal that ends the run (named route, forced by OutFileOptions::namedonly as on a
 // file system that refuses unnamed files); the old file survives every end
 // but a whole new one.
 #include "forkedchild.h"
@@ -34,7 +34,6 @@ struct OutFileTest : ::testing::Test {
     TempDir dir;
     std::string target = dir / "target.obj";
     void SetUp() override { writetext(target, oldtext); }
-    void TearDown() override { outfilenamedonly = false; }
 };
 
 mode_t plainmode()
@@ -79,9 +78,9 @@ TEST_F(OutFileTest, WhileWritingOnlyTheNamedRouteShowsAName)
 {
     for (const Route& route : routes) {
         SCOPED_TRACE(route.name);
-        outfilenamedonly = route.namedonly;
+        const OutFileOptions options = route.options();
         OutFile out;
-        ASSERT_TRUE(outopen(out, target));
+        ASSERT_TRUE(outopen(out, target, options));
         ASSERT_TRUE(outwrite(out, newtext.data(), newtext.size()));
         const std::vector<std::string> names = listdir(dir.path);
         if (route.namedonly) {
@@ -108,9 +107,9 @@ TEST_F(OutFileTest, AbortLeavesTheOldFileAlone)
 {
     for (const Route& route : routes) {
         SCOPED_TRACE(route.name);
-        outfilenamedonly = route.namedonly;
+        const OutFileOptions options = route.options();
         OutFile out;
-        ASSERT_TRUE(outopen(out, target));
+        ASSERT_TRUE(outopen(out, target, options));
         ASSERT_TRUE(outwrite(out, newtext.data(), newtext.size()));
         outabort(out);
         EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"target.obj"});
@@ -125,9 +124,9 @@ TEST_F(OutFileTest, FailedRenameLeavesNothing)
 {
     for (const Route& route : routes) {
         SCOPED_TRACE(route.name);
-        outfilenamedonly = route.namedonly;
+        const OutFileOptions options = route.options();
         OutFile out;
-        ASSERT_TRUE(outopen(out, dir / "folder.obj"));
+        ASSERT_TRUE(outopen(out, dir / "folder.obj", options));
         ASSERT_TRUE(outwrite(out, newtext.data(), newtext.size()));
         ASSERT_EQ(mkdir((dir / "folder.obj").c_str(), 0755), 0);
         EXPECT_FALSE(outcommit(out));
@@ -147,11 +146,11 @@ TEST_F(OutFileTest, EveryEndingSignal)
         const std::string name = signalname(sig);
         for (const Route& route : routes) {
             SCOPED_TRACE(name + " while writing, " + route.name);
-            outfilenamedonly = route.namedonly;
+            const OutFileOptions options = route.options();
             const int status = inchild([&] {
                 plainsignal(sig);
                 OutFile out;
-                if (!outopen(out, target) || !outwrite(out, newtext.data(), newtext.size()))
+                if (!outopen(out, target, options) || !outwrite(out, newtext.data(), newtext.size()))
                     return 2;
                 raise(sig);
                 return 3;
@@ -194,13 +193,13 @@ TEST_F(OutFileTest, IgnoredOrHandledSignalStaysSo)
         {"SIGHUP ignored", SIGHUP, SIG_IGN},
         {"SIGUSR1 handled", SIGUSR1, [](int) { handled = 1; }},
     };
-    outfilenamedonly = true;
+    const OutFileOptions options = routes[1].options();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int status = inchild([&] {
             signal(c.sig, c.handler);
             OutFile out;
-            if (!outopen(out, target) || !outwrite(out, newtext.data(), newtext.size()))
+            if (!outopen(out, target, options) || !outwrite(out, newtext.data(), newtext.size()))
                 return 2;
             raise(c.sig);
             if (c.handler != SIG_IGN && !handled)
@@ -217,7 +216,7 @@ TEST_F(OutFileTest, IgnoredOrHandledSignalStaysSo)
 // The handlers stand only while a temporary name exists.
 TEST_F(OutFileTest, HandlersOnlyWhileANameIsKept)
 {
-    outfilenamedonly = true;
+    const OutFileOptions options = routes[1].options();
     auto handler = [] {
         struct sigaction now;
         sigaction(SIGTERM, nullptr, &now);
@@ -225,7 +224,7 @@ TEST_F(OutFileTest, HandlersOnlyWhileANameIsKept)
     };
     EXPECT_EQ(handler(), SIG_DFL);
     OutFile out;
-    ASSERT_TRUE(outopen(out, target));
+    ASSERT_TRUE(outopen(out, target, options));
     EXPECT_NE(handler(), SIG_DFL);
     ASSERT_TRUE(outcommit(out));
     EXPECT_EQ(handler(), SIG_DFL);

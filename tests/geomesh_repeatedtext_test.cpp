@@ -32,28 +32,36 @@ double frombits(uint64_t bits)
 }
 
 // The plain path: every number printed by the C library, one line at a time.
-std::string plainobject(const std::vector<Vertex>& vs, const std::vector<Face>& fs, int shift)
+std::string plainobject(const std::vector<Vertex>& vs, const std::vector<Face>& fs)
 {
     std::string text;
     char line[160];
     for (const Vertex& v : vs)
         text.append(line, static_cast<size_t>(std::snprintf(line, sizeof line, "v %.6g %.6g %.6g\n", v.x, v.y, v.z)));
     for (const Face& f : fs)
-        text.append(line, static_cast<size_t>(std::snprintf(line, sizeof line, "f %d %d %d\n", f.a + shift,
-                                                            f.b + shift, f.c + shift)));
+        text.append(line, static_cast<size_t>(std::snprintf(line, sizeof line, "f %d %d %d\n", f.a, f.b, f.c)));
     return text;
 }
 
-std::string written(const std::vector<Vertex>& vs, const std::vector<Face>& fs, int shift)
+std::string written(const std::vector<Vertex>& vs, const std::vector<Face>& fs)
 {
     TempDir dir;
-    if (!allocstore(static_cast<int64_t>(vs.size()), static_cast<int64_t>(fs.size())))
-        return "allocstore failed";
-    std::copy(vs.begin(), vs.end(), vert);
-    std::copy(fs.begin(), fs.end(), face);
-    const Written w = writeobject(dir / "mesh.obj", shift);
-    freestore();
+    Mesh mesh;
+    if (!allocmesh(mesh, static_cast<int64_t>(vs.size()), static_cast<int64_t>(fs.size())))
+        return "allocmesh failed";
+    std::copy(vs.begin(), vs.end(), mesh.vertices);
+    std::copy(fs.begin(), fs.end(), mesh.faces);
+    const Written w = writeobject(dir / "mesh.obj", mesh);
     return w == Written::whole ? readfile(dir / "mesh.obj") : "not written";
+}
+
+// Every number of every face `by` more: the same corners met at the other
+// side of each change of route.
+std::vector<Face> moved(std::vector<Face> fs, int by)
+{
+    for (Face& f : fs)
+        f = {f.a + by, f.b + by, f.c + by};
+    return fs;
 }
 
 // `rings` rings of the same n plane points, one height each, as the
@@ -67,7 +75,7 @@ std::vector<Vertex> rings(int n, int count)
     return vs;
 }
 
-// Quads from each ring to the next, 0-based as the generator stores them.
+// Quads from each ring to the next, by 0-based positions.
 std::vector<Face> quads(int n, int count)
 {
     std::vector<Face> fs;
@@ -75,8 +83,8 @@ std::vector<Face> quads(int n, int count)
         for (int p = 0; p < n; ++p) {
             const int next = (p + 1) % n;
             const int tl = r * n + p, tr = r * n + next, bl = (r + 1) * n + p, br = (r + 1) * n + next;
-            fs.push_back({0, tl, tr, br});
-            fs.push_back({0, tl, br, bl});
+            fs.push_back({tl, tr, br});
+            fs.push_back({tl, br, bl});
         }
     }
     return fs;
@@ -122,12 +130,12 @@ std::vector<Face> hardindices()
     int a = 5, b = 6;
     while (slotof(b) != slotof(a))
         ++b;
-    std::vector<Face> fs = {{0, a, b, a}, {0, b, a, b}, {0, a, a, b}};
+    std::vector<Face> fs = {{a, b, a}, {b, a, b}, {a, a, b}};
     const int edges[] = {0, 1, 9, 10, 99, 100, 9999999, 10000000, 99999999, 100000000, 100000001,
                          999999999, 1000000000, 2147483646, -1, -9, -10, -99999999, -100000000,
                          -2147483647, 7, 99999999, 7, 100000000};
     for (size_t i = 0; i + 2 < std::size(edges); ++i)
-        fs.push_back({0, edges[i], edges[i + 1], edges[i + 2]});
+        fs.push_back({edges[i], edges[i + 1], edges[i + 2]});
     return fs;
 }
 
@@ -143,10 +151,10 @@ std::vector<Face> steppedindices()
         for (int step = 0; step <= 10; ++step)
             for (int k = 0; k < 12; ++k) {
                 const int v = start + k * step;
-                fs.push_back({0, v, v + 1, v + 9});
-                fs.push_back({0, v + 2, v, v + 10});
+                fs.push_back({v, v + 1, v + 9});
+                fs.push_back({v + 2, v, v + 10});
             }
-    const std::vector<Face> others = {{0, 50, 51, 52}, {0, 60, 61, 62}, {0, 49, 50, 51}, {0, 59, -3, 100000000}, {0, 50, 51, 52}, {0, 60, 61, 62}};
+    const std::vector<Face> others = {{50, 51, 52}, {60, 61, 62}, {49, 50, 51}, {59, -3, 100000000}, {50, 51, 52}, {60, 61, 62}};
     fs.insert(fs.end(), others.begin(), others.end());
     return fs;
 }
@@ -172,21 +180,19 @@ TEST(RepeatedText, WholeFilesAsThePlainPathPrintsThem)
         {"two vertices", rings(1, 2), {}},
     };
     for (const Case& c : cases) {
-        // The shift changes face lines only.
-        for (int shift = c.fs.empty() ? 1 : 0; shift <= 1; ++shift) {
-            SCOPED_TRACE(std::string(c.name) + ", shift " + std::to_string(shift));
-            const std::string text = written(c.vs, c.fs, shift);
-            const std::string plain = plainobject(c.vs, c.fs, shift);
+        for (int by = 0; by <= (c.fs.empty() ? 0 : 1); ++by) {
+            SCOPED_TRACE(std::string(c.name) + ", numbers " + std::to_string(by) + " more");
+            const std::vector<Face> fs = moved(c.fs, by);
+            const std::string text = written(c.vs, fs);
+            const std::string plain = plainobject(c.vs, fs);
             ASSERT_EQ(text.size(), plain.size());
             EXPECT_TRUE(text == plain);
         }
     }
 }
 
-// The largest index a face can hold, written unshifted: no shift may take it
-// past the end of int.
 TEST(RepeatedText, EndsOfInt)
 {
-    const std::vector<Face> fs = {{0, INT_MAX, INT_MIN, 0}, {0, INT_MIN, INT_MAX, INT_MAX}};
-    EXPECT_EQ(written({}, fs, 0), plainobject({}, fs, 0));
+    const std::vector<Face> fs = {{INT_MAX, INT_MIN, 0}, {INT_MIN, INT_MAX, INT_MAX}};
+    EXPECT_EQ(written({}, fs), plainobject({}, fs));
 }

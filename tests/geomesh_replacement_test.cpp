@@ -1,5 +1,5 @@
 // What replacing a file keeps and what it refuses, on both routes (the
-// unnamed file, and the named temporary that outfilenamedonly forces): the
+// unnamed file, and the named temporary that OutFileOptions::namedonly forces): the
 // old file's mode and, where the writer may, its owner; a write-protected
 // file, a read-only folder and the kept file refused; symbolic links to a
 // file or to nothing replaced, not followed, and links to a device, a pipe,
@@ -104,6 +104,7 @@ struct Folder {
     Identity writer;
     std::map<std::string, Entry> files;  // regular files
     std::set<std::string> links;         // symbolic links
+    FileId keep;                         // the file no output may replace, if a setup names one
 
     std::string operator/(const std::string& name) const { return path + "/" + name; }
 
@@ -156,22 +157,21 @@ struct Case {
     Owner owner = Owner::writer;
     std::string via = "";                              // what outopen is given goes through this before the target
     std::function<void(Folder&)> meanwhile = nullptr;  // after the write, before the commit
-    uint64_t seed = 0;                                 // outfilenameseed
+    uint64_t seed = 0;                                 // OutFileOptions::nameseed
 };
 
 // The name the named route tries first for `path`, found by trying it.
 std::string firsttempname(const std::string& path)
 {
-    const bool namedonly = outfilenamedonly;
-    outfilenamedonly = true;
+    OutFileOptions options;
+    options.namedonly = true;
     OutFile out;
     std::string name;
-    if (outopen(out, path)) {
+    if (outopen(out, path, options)) {
         name = out.temp;
         name = name.substr(name.rfind('/') + 1);
         outabort(out);
     }
-    outfilenamedonly = namedonly;
     return name;
 }
 
@@ -276,7 +276,7 @@ std::vector<Case> replacementcases()
          .setup =
              [](Folder& f) {
                  f.file("target.obj", oldtext, 0644);
-                 outfilekeep = idof(f / "target.obj");
+                 f.keep = idof(f / "target.obj");
              },
          .refused = Refused::atopen,
          .error = EPERM},
@@ -285,7 +285,7 @@ std::vector<Case> replacementcases()
              [](Folder& f) {
                  f.file("target.obj", oldtext, 0644);
                  f.symlink("link", ".");
-                 outfilekeep = idof(f / "target.obj");
+                 f.keep = idof(f / "target.obj");
              },
          .refused = Refused::atopen,
          .error = EPERM,
@@ -295,7 +295,7 @@ std::vector<Case> replacementcases()
              [](Folder& f) {
                  f.file("target.obj", oldtext, 0644);
                  f.file("input.obj", "v 0 0 0\n", 0644);
-                 outfilekeep = idof(f / "input.obj");
+                 f.keep = idof(f / "input.obj");
              },
          .refused = Refused::atcommit,
          .error = EPERM,
@@ -310,7 +310,7 @@ std::vector<Case> replacementcases()
              [](Folder& f) {
                  f.file("input.obj", "v 0 0 0\n", 0644);
                  f.symlink("target.obj", "input.obj");
-                 outfilekeep = idof(f / "input.obj");
+                 f.keep = idof(f / "input.obj");
              }},
     };
     for (size_t len = 249; len <= 255; ++len) {
@@ -348,7 +348,8 @@ bool become(const Identity& who)
 
 // In the child: the whole replacement as `who`, with a pause after the
 // write for the parent's `meanwhile`.
-Outcome replace(const Identity& who, const std::string& path, int toparent, int fromparent)
+Outcome replace(const Identity& who, const std::string& path, const OutFileOptions& options, int toparent,
+                int fromparent)
 {
     Outcome o;
     if (!become(who)) {
@@ -356,7 +357,7 @@ Outcome replace(const Identity& who, const std::string& path, int toparent, int 
         return o;
     }
     OutFile out;
-    if (!outopen(out, path)) {
+    if (!outopen(out, path, options)) {
         o.stage = Outcome::refusedatopen;
         o.error = errno;
         return o;
@@ -381,7 +382,7 @@ Outcome replace(const Identity& who, const std::string& path, int toparent, int 
 // The child tells the parent 'w' once it has written and waits for a byte
 // back, then sends 'o' and its outcome; a child refused earlier sends only
 // the latter.
-Outcome runchild(const Case& c, Folder& folder, const std::string& path)
+Outcome runchild(const Case& c, Folder& folder, const std::string& path, const OutFileOptions& options)
 {
     int up[2], down[2];
     if (pipe(up) != 0 || pipe(down) != 0) {
@@ -392,7 +393,7 @@ Outcome runchild(const Case& c, Folder& folder, const std::string& path)
     if (pid == 0) {
         close(up[0]);
         close(down[1]);
-        const Outcome o = replace(folder.writer, path, up[1], down[0]);
+        const Outcome o = replace(folder.writer, path, options, up[1], down[0]);
         const char tag = 'o';
         _exit(write(up[1], &tag, 1) == 1 && write(up[1], &o, sizeof o) == sizeof o ? 0 : 2);
     }
@@ -479,15 +480,16 @@ void runcase(const Case& c, const Route& route)
 {
     SCOPED_TRACE(c.name + ", " + route.name);
     TempDir top;
-    Folder folder{top / "folder", c.writer == Writer::root ? rootuser() : ordinaryuser(), {}, {}};
+    Folder folder{top / "folder", c.writer == Writer::root ? rootuser() : ordinaryuser(), {}, {}, {}};
     ASSERT_EQ(chmod(top.path.c_str(), 0755), 0);
     ASSERT_EQ(mkdir(folder.path.c_str(), 0755), 0);
     ASSERT_EQ(chown(folder.path.c_str(), folder.writer.uid, folder.writer.gid), 0);
-    outfilenamedonly = route.namedonly;
-    outfilenameseed = c.seed;
-    outfilekeep = {};
     c.setup(folder);
-    const Outcome o = runchild(c, folder, folder / (c.via + c.target));
+    OutFileOptions options;
+    options.keep = folder.keep;
+    options.namedonly = route.namedonly;
+    options.nameseed = c.seed;
+    const Outcome o = runchild(c, folder, folder / (c.via + c.target), options);
     chmod(folder.path.c_str(), 0755);
     EXPECT_EQ(o.stage, stageof(c.refused));
     EXPECT_EQ(o.error, c.error) << std::strerror(o.error);
@@ -502,12 +504,6 @@ struct Replacement : ::testing::Test {
     {
         if (inchild([] { return become(ordinaryuser()) ? 0 : 1; }) != 0)
             GTEST_SKIP() << "cannot become uid " << ordinaryuser().uid;
-    }
-    void TearDown() override
-    {
-        outfilenamedonly = false;
-        outfilekeep = {};
-        outfilenameseed = 0;
     }
     // Every case of the table that needs root, or every one that does not.
     static void runcases(bool rootcases)
@@ -621,13 +617,13 @@ TEST(ReplacementOfSpecialFiles, RefusedAndLeftAsTheyWere)
                 ASSERT_EQ(symlink(to.c_str(), from.c_str()), 0) << std::strerror(errno);
             }
             const std::map<std::string, std::string> before = describe(dir.path);
-            outfilenamedonly = route.namedonly;
+            OutFileOptions options;
+            options.namedonly = route.namedonly;
             OutFile out;
             errno = 0;
-            EXPECT_FALSE(outopen(out, target));
+            EXPECT_FALSE(outopen(out, target, options));
             EXPECT_EQ(errno, EPERM);
-            EXPECT_FALSE(writefile(target, "P6\n", 3));
-            outfilenamedonly = false;
+            EXPECT_FALSE(writefile(target, "P6\n", 3, options));
             struct stat st;
             ASSERT_EQ(stat(thing.c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & S_IFMT, s.type);

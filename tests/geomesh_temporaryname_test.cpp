@@ -26,12 +26,15 @@ const std::string newtext = "v 4 5 6\n";
 struct TemporaryName : ::testing::Test {
     TempDir dir;
     std::string target = dir / "target.obj";
-    void TearDown() override
-    {
-        outfilenamedonly = false;
-        outfilenameseed = 0;
-    }
 };
+
+OutFileOptions seeded(uint64_t seed, bool namedonly)
+{
+    OutFileOptions options;
+    options.namedonly = namedonly;
+    options.nameseed = seed;
+    return options;
+}
 
 // An OutFile whose temporary name's bytes hold `filler` before outopen.
 struct FilledOutFile {
@@ -52,14 +55,11 @@ void expectdrawn(const std::string& name)
 // with `filler`: the part after the folder.
 std::string firstnamed(const std::string& target, uint64_t seed, char filler)
 {
-    outfilenamedonly = true;
-    outfilenameseed = seed;
     FilledOutFile f(filler);
-    if (!outopen(f.out, target))
+    if (!outopen(f.out, target, seeded(seed, true)))
         return "";
     std::string name = f.out.temp;
     outabort(f.out);
-    outfilenamedonly = false;
     return name.substr(name.rfind('/') + 1);
 }
 
@@ -108,9 +108,8 @@ TEST_F(TemporaryName, UnnamedRouteLinksUnderTheSeedsName)
     for (uint64_t seed : seeds) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::string named = firstnamed(target, seed, '?');
-        outfilenameseed = seed;
         FilledOutFile f('#');
-        ASSERT_TRUE(outopen(f.out, target));
+        ASSERT_TRUE(outopen(f.out, target, seeded(seed, false)));
         if (!f.out.unnamed) {
             outabort(f.out);
             GTEST_SKIP() << "this file system refuses unnamed files";

@@ -68,7 +68,7 @@ enum class Mounts { withoutproc,
 struct Case {
     const char* name;
     Mounts mounts;
-    bool namedonly;  // outfilenamedonly
+    bool namedonly;  // OutFileOptions::namedonly
 };
 
 // What the child found, by its exit status.
@@ -97,9 +97,10 @@ int replaceinchild(const Case& c, const TempDir& dir, const TempDir& away)
             return rooted ? 9 : 8;
         const std::string folder = rooted ? "/" : dir.path;
         const std::vector<std::string> others = rooted ? std::vector<std::string>{"proc"} : std::vector<std::string>{};
-        outfilenamedonly = c.namedonly;
+        OutFileOptions options;
+        options.namedonly = c.namedonly;
         OutFile out;
-        if (!outopen(out, rooted ? "/target.obj" : dir / "target.obj"))
+        if (!outopen(out, rooted ? "/target.obj" : dir / "target.obj", options))
             return 1;
         if (out.unnamed != (rooted && !c.namedonly))
             return 2;

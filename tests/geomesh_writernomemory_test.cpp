@@ -97,10 +97,11 @@ TEST(WriterNoMemory, BufferThatCannotBeHadIsReported)
 {
     TempDir dir;
     writetext(dir / "old.obj", "v 1 2 3\n");
-    ASSERT_TRUE(allocstore(1000, 1000));
+    Mesh mesh;
+    ASSERT_TRUE(allocmesh(mesh, 1000, 1000));
     for (int i = 0; i < 1000; ++i) {
-        vert[i] = {i * 0.5, -i * 0.25, 1.0};
-        face[i] = {0, i, (i + 1) % 1000, (i + 2) % 1000};
+        mesh.vertices[i] = {i * 0.5, -i * 0.25, 1.0};
+        mesh.faces[i] = {i + 1, (i + 1) % 1000 + 1, (i + 2) % 1000 + 1};
     }
     const std::string path = dir / "old.obj";
     pid_t pid = fork();
@@ -119,14 +120,13 @@ TEST(WriterNoMemory, BufferThatCannotBeHadIsReported)
             taken = std::malloc(16 << 10);
         // An exception must not run the rest of the test program twice.
         try {
-            _exit(writeobject(path, 1) == Written::nomemory ? 0 : 1);
+            _exit(writeobject(path, mesh) == Written::nomemory ? 0 : 1);
         } catch (...) {
             _exit(3);
         }
     }
     int status = -1;
     waitpid(pid, &status, 0);
-    freestore();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     EXPECT_EQ(listdir(dir.path), std::vector<std::string>{"old.obj"});
     EXPECT_EQ(readfile(dir / "old.obj"), "v 1 2 3\n");

@@ -1,12 +1,13 @@
 // The four builders driven in-process: the worked examples of each shape,
 // the spline offsets, and the refusal of counts no mesh can be built from.
+// Faces are compared by their corners' 0-based positions.
 #include "builders.h"
-#include "freshrun.h"
 #include "mesh.h"
 #include "settings.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -16,13 +17,6 @@ using namespace geomesh;
 
 using namespace solidforge;
 
-using Closed = FreshRun<solidforge::restart>;
-using Cylinder = FreshRun<solidforge::restart>;
-using Gear = FreshRun<solidforge::restart>;
-using Refusal = FreshRun<solidforge::restart>;
-using Sphere = FreshRun<solidforge::restart>;
-using Tube = FreshRun<solidforge::restart>;
-
 namespace {
 
 struct Tri {
@@ -30,70 +24,76 @@ struct Tri {
     bool operator==(const Tri&) const = default;
 };
 
-std::vector<Tri> storedfaces(int from, int count)
+std::vector<Tri> storedfaces(const Mesh& mesh, int from, int count)
 {
     std::vector<Tri> out;
     for (int i = from; i < from + count; ++i)
-        out.push_back({face[i].a, face[i].b, face[i].c});
+        out.push_back({mesh.faces[i].a - 1, mesh.faces[i].b - 1, mesh.faces[i].c - 1});
     return out;
 }
 
-void expectpoint(int index, double x, double y, double z)
+void expectpoint(const Mesh& mesh, int index, double x, double y, double z)
 {
     SCOPED_TRACE("vertex " + std::to_string(index));
-    EXPECT_NEAR(vert[index].x, x, 5e-7);
-    EXPECT_NEAR(vert[index].y, y, 5e-7);
-    EXPECT_NEAR(vert[index].z, z, 5e-7);
+    EXPECT_NEAR(mesh.vertices[index].x, x, 5e-7);
+    EXPECT_NEAR(mesh.vertices[index].y, y, 5e-7);
+    EXPECT_NEAR(mesh.vertices[index].z, z, 5e-7);
 }
 
-void dimensions(double width, double depth, double height)
+Settings dimensions(double width, double depth, double height)
 {
-    w = width;
-    d = depth;
-    h = height;
+    Settings s;
+    s.w = width;
+    s.d = depth;
+    s.h = height;
+    return s;
 }
 
 }  // namespace
 
-TEST_F(Sphere, FourFacetsThreeLayers)
+TEST(Sphere, FourFacetsThreeLayers)
 {
-    dimensions(20, 20, 30);
-    fach = 4;
-    facv = 3;
-    ASSERT_EQ(mksphere(), Build::done);
-    ASSERT_EQ(verts, 10);
-    ASSERT_EQ(faces, 16);
-    expectpoint(0, 0, 0, -15);
+    Settings s = dimensions(20, 20, 30);
+    s.fach = 4;
+    s.facv = 3;
+    const Built b = mksphere(s);
+    ASSERT_EQ(b.status, Build::done);
+    const Mesh& m = b.mesh;
+    ASSERT_EQ(m.vertexcount, 10);
+    ASSERT_EQ(m.facecount, 16);
+    expectpoint(m, 0, 0, 0, -15);
     const double ring[4][2] = {{10, 0}, {0, 10}, {-10, 0}, {0, -10}};
     for (int t = 0; t < 4; ++t) {
-        expectpoint(1 + t, ring[t][0], ring[t][1], -15);
-        expectpoint(5 + t, ring[t][0], ring[t][1], 15);
+        expectpoint(m, 1 + t, ring[t][0], ring[t][1], -15);
+        expectpoint(m, 5 + t, ring[t][0], ring[t][1], 15);
     }
-    expectpoint(9, 0, 0, 15);
+    expectpoint(m, 9, 0, 0, 15);
     std::vector<Tri> want = {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 1}, {1, 6, 2}, {1, 5, 6}, {2, 7, 3}, {2, 6, 7}, {3, 8, 4}, {3, 7, 8}, {4, 5, 1}, {4, 8, 5}, {9, 5, 6}, {9, 6, 7}, {9, 7, 8}, {9, 8, 5}};
-    EXPECT_EQ(storedfaces(0, 16), want);
+    EXPECT_EQ(storedfaces(m, 0, 16), want);
 }
 
-TEST_F(Sphere, CountsAndRingsDoNotTaper)
+TEST(Sphere, CountsAndRingsDoNotTaper)
 {
     struct Case {
         int f, v, verts, faces;
     };
     for (Case c : {Case{16, 8, 114, 224}, Case{8, 16, 122, 240}}) {
-        dimensions(20, 10, 30);
-        fach = c.f;
-        facv = c.v;
-        ASSERT_EQ(mksphere(), Build::done);
-        EXPECT_EQ(verts, c.verts);
-        EXPECT_EQ(faces, c.faces);
-        for (int i = 1 + c.f; i < verts - 1; ++i) {
-            EXPECT_EQ(vert[i].x, vert[1 + (i - 1) % c.f].x);
-            EXPECT_EQ(vert[i].y, vert[1 + (i - 1) % c.f].y);
+        Settings s = dimensions(20, 10, 30);
+        s.fach = c.f;
+        s.facv = c.v;
+        const Built b = mksphere(s);
+        ASSERT_EQ(b.status, Build::done);
+        const Mesh& m = b.mesh;
+        EXPECT_EQ(m.vertexcount, c.verts);
+        EXPECT_EQ(m.facecount, c.faces);
+        for (int i = 1 + c.f; i < m.vertexcount - 1; ++i) {
+            EXPECT_EQ(m.vertices[i].x, m.vertices[1 + (i - 1) % c.f].x);
+            EXPECT_EQ(m.vertices[i].y, m.vertices[1 + (i - 1) % c.f].y);
         }
     }
 }
 
-TEST_F(Cylinder, FourFacetsOneBand)
+TEST(Cylinder, FourFacetsOneBand)
 {
     struct Case {
         const char* name;
@@ -108,25 +108,27 @@ TEST_F(Cylinder, FourFacetsOneBand)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dimensions(20, 20, 30);
-        fach = 4;
-        facv = 1;
-        base = c.base;
-        cap = c.cap;
-        inverse = c.inverse;
-        ASSERT_EQ(mkcylinder(), Build::done);
-        ASSERT_EQ(verts, c.verts);
-        ASSERT_EQ(faces, static_cast<int>(c.faces.size()));
-        EXPECT_EQ(storedfaces(0, faces), c.faces);
-        const int s = c.base ? 1 : 0;
-        expectpoint(s + 0, 10, 0, -15);
-        expectpoint(s + 5, 0, 10, 15);
+        Settings s = dimensions(20, 20, 30);
+        s.fach = 4;
+        s.facv = 1;
+        s.base = c.base;
+        s.cap = c.cap;
+        s.inverse = c.inverse;
+        const Built b = mkcylinder(s);
+        ASSERT_EQ(b.status, Build::done);
+        const Mesh& m = b.mesh;
+        ASSERT_EQ(m.vertexcount, c.verts);
+        ASSERT_EQ(m.facecount, static_cast<int>(c.faces.size()));
+        EXPECT_EQ(storedfaces(m, 0, m.facecount), c.faces);
+        const int first = c.base ? 1 : 0;
+        expectpoint(m, first + 0, 10, 0, -15);
+        expectpoint(m, first + 5, 0, 10, 15);
         if (c.cap)
-            expectpoint(verts - 1, 0, 0, 15);
+            expectpoint(m, m.vertexcount - 1, 0, 0, 15);
     }
 }
 
-TEST_F(Cylinder, CountsWithAndWithoutEnds)
+TEST(Cylinder, CountsWithAndWithoutEnds)
 {
     struct Case {
         bool base, cap;
@@ -134,129 +136,143 @@ TEST_F(Cylinder, CountsWithAndWithoutEnds)
     };
     for (Case c : {Case{false, false, 80, 128}, Case{true, false, 81, 144},
                    Case{false, true, 81, 144}, Case{true, true, 82, 160}}) {
-        dimensions(20, 10, 30);
-        fach = 16;
-        facv = 4;
-        base = c.base;
-        cap = c.cap;
-        ASSERT_EQ(mkcylinder(), Build::done);
-        EXPECT_EQ(verts, c.verts);
-        EXPECT_EQ(faces, c.faces);
-        freestore();
+        Settings s = dimensions(20, 10, 30);
+        s.fach = 16;
+        s.facv = 4;
+        s.base = c.base;
+        s.cap = c.cap;
+        const Built b = mkcylinder(s);
+        ASSERT_EQ(b.status, Build::done);
+        EXPECT_EQ(b.mesh.vertexcount, c.verts);
+        EXPECT_EQ(b.mesh.facecount, c.faces);
     }
 }
 
 // The tube of the worked example: w 40, d 20, h 10, four facets, one band.
-void exampletube(bool inv)
+Built exampletube(bool inverse)
 {
-    dimensions(40, 20, 10);
-    fach = 4;
-    facv = 1;
-    shaft = 10;
-    inverse = inv;
-    ASSERT_EQ(mktube(), Build::done);
-    ASSERT_EQ(verts, 16);
-    ASSERT_EQ(faces, 32);
+    Settings s = dimensions(40, 20, 10);
+    s.fach = 4;
+    s.facv = 1;
+    s.shaft = 10;
+    s.inverse = inverse;
+    Built b = mktube(s);
+    EXPECT_EQ(b.status, Build::done);
+    EXPECT_EQ(b.mesh.vertexcount, 16);
+    EXPECT_EQ(b.mesh.facecount, 32);
+    return b;
 }
 
-TEST_F(Tube, WorkedExample)
+TEST(Tube, WorkedExample)
 {
-    exampletube(false);
+    const Built b = exampletube(false);
+    const Mesh& m = b.mesh;
+    ASSERT_EQ(m.facecount, 32);
     const double outer[4][2] = {{20, 0}, {0, 10}, {-20, 0}, {0, -10}};
     const double bore[4][2] = {{5, 0}, {0, 5}, {-5, 0}, {0, -5}};
     for (int p = 0; p < 4; ++p) {
-        expectpoint(p, outer[p][0], outer[p][1], 0);
-        expectpoint(4 + p, outer[p][0], outer[p][1], 10);
-        expectpoint(8 + p, bore[p][0], bore[p][1], 10);
-        expectpoint(12 + p, bore[p][0], bore[p][1], 0);
+        expectpoint(m, p, outer[p][0], outer[p][1], 0);
+        expectpoint(m, 4 + p, outer[p][0], outer[p][1], 10);
+        expectpoint(m, 8 + p, bore[p][0], bore[p][1], 10);
+        expectpoint(m, 12 + p, bore[p][0], bore[p][1], 0);
     }
-    EXPECT_EQ(storedfaces(0, 2), (std::vector<Tri>{{0, 1, 5}, {0, 5, 4}}));
-    EXPECT_EQ(storedfaces(6, 2), (std::vector<Tri>{{3, 0, 4}, {3, 4, 7}}));
-    EXPECT_EQ(storedfaces(8, 2), (std::vector<Tri>{{4, 5, 9}, {4, 9, 8}}));
-    EXPECT_EQ(storedfaces(30, 2), (std::vector<Tri>{{15, 12, 0}, {15, 0, 3}}));
+    EXPECT_EQ(storedfaces(m, 0, 2), (std::vector<Tri>{{0, 1, 5}, {0, 5, 4}}));
+    EXPECT_EQ(storedfaces(m, 6, 2), (std::vector<Tri>{{3, 0, 4}, {3, 4, 7}}));
+    EXPECT_EQ(storedfaces(m, 8, 2), (std::vector<Tri>{{4, 5, 9}, {4, 9, 8}}));
+    EXPECT_EQ(storedfaces(m, 30, 2), (std::vector<Tri>{{15, 12, 0}, {15, 0, 3}}));
 }
 
-TEST_F(Tube, InverseMovesBoreOutsideAndSwapsWinding)
+TEST(Tube, InverseMovesBoreOutsideAndSwapsWinding)
 {
-    exampletube(false);
-    std::vector<Tri> plain = storedfaces(0, faces);
-    freestore();
-    exampletube(true);
-    expectpoint(8, 25, 0, 10);
-    expectpoint(9, 0, 15, 10);
-    for (int i = 0; i < faces; ++i) {
-        EXPECT_EQ(face[i].a, plain[i].a);
-        EXPECT_EQ(face[i].b, plain[i].c);
-        EXPECT_EQ(face[i].c, plain[i].b);
+    const Built plainbuilt = exampletube(false);
+    const std::vector<Tri> plain = storedfaces(plainbuilt.mesh, 0, plainbuilt.mesh.facecount);
+    const Built b = exampletube(true);
+    const Mesh& m = b.mesh;
+    ASSERT_EQ(m.facecount, static_cast<int>(plain.size()));
+    expectpoint(m, 8, 25, 0, 10);
+    expectpoint(m, 9, 0, 15, 10);
+    for (int i = 0; i < m.facecount; ++i) {
+        EXPECT_EQ(m.faces[i].a - 1, plain[i].a);
+        EXPECT_EQ(m.faces[i].b - 1, plain[i].c);
+        EXPECT_EQ(m.faces[i].c - 1, plain[i].b);
     }
 }
 
-TEST_F(Tube, SplineMinusOneTurnsOuterWallOnly)
+TEST(Tube, SplineMinusOneTurnsOuterWallOnly)
 {
-    dimensions(40, 40, 10);
-    fach = 8;
-    facv = 1;
-    shaft = 10;
-    spattern = -1;
-    spratio = 0.5;
-    ASSERT_EQ(mktube(), Build::done);
-    expectpoint(0, 18.477591, 7.653669, 0);
-    expectpoint(16, 5, 0, 10);
+    Settings s = dimensions(40, 40, 10);
+    s.fach = 8;
+    s.facv = 1;
+    s.shaft = 10;
+    s.spattern = -1;
+    s.spratio = 0.5;
+    const Built b = mktube(s);
+    ASSERT_EQ(b.status, Build::done);
+    expectpoint(b.mesh, 0, 18.477591, 7.653669, 0);
+    expectpoint(b.mesh, 16, 5, 0, 10);
 }
 
 // A gear's whole vertex array, to compare meshes built from other settings.
-std::vector<double> gearcoordinates()
+std::vector<double> gearcoordinates(const Mesh& m)
 {
     std::vector<double> out;
-    for (int i = 0; i < verts; ++i)
-        out.insert(out.end(), {vert[i].x, vert[i].y, vert[i].z});
+    for (int i = 0; i < m.vertexcount; ++i)
+        out.insert(out.end(), {m.vertices[i].x, m.vertices[i].y, m.vertices[i].z});
     return out;
 }
 
-void examplegear(int t, int fv)
+// A gear of w 40, d 40, h 10 under `s`'s other settings.
+Built examplegear(Settings s, int teeth, int facv)
 {
-    dimensions(40, 40, 10);
-    teeth = t;
-    facv = fv;
-    ASSERT_EQ(mkgear(), Build::done);
+    s.w = 40;
+    s.d = 40;
+    s.h = 10;
+    s.teeth = teeth;
+    s.facv = facv;
+    Built b = mkgear(s);
+    EXPECT_EQ(b.status, Build::done);
+    return b;
 }
 
-TEST_F(Gear, WorkedExample)
+TEST(Gear, WorkedExample)
 {
-    examplegear(10, 1);
-    ASSERT_EQ(verts, 80);
-    ASSERT_EQ(faces, 160);
+    const Built b = examplegear({}, 10, 1);
+    const Mesh& m = b.mesh;
+    ASSERT_EQ(m.vertexcount, 80);
+    ASSERT_EQ(m.facecount, 160);
     const double depth = 2 * 3.141592653589793;
-    expectpoint(0, 20 - depth, 0, 0);
-    expectpoint(1, 19.021130, 6.180340, 0);
-    expectpoint(20, 13.716815, 0, 10);
+    expectpoint(m, 0, 20 - depth, 0, 0);
+    expectpoint(m, 1, 19.021130, 6.180340, 0);
+    expectpoint(m, 20, 13.716815, 0, 10);
     for (int i = 40; i < 80; ++i)
-        expectpoint(i, 0, 0, i < 60 ? 10 : 0);
-    EXPECT_EQ(storedfaces(0, 2), (std::vector<Tri>{{0, 1, 21}, {0, 21, 20}}));
-    EXPECT_EQ(storedfaces(158, 2), (std::vector<Tri>{{79, 60, 0}, {79, 0, 19}}));
+        expectpoint(m, i, 0, 0, i < 60 ? 10 : 0);
+    EXPECT_EQ(storedfaces(m, 0, 2), (std::vector<Tri>{{0, 1, 21}, {0, 21, 20}}));
+    EXPECT_EQ(storedfaces(m, 158, 2), (std::vector<Tri>{{79, 60, 0}, {79, 0, 19}}));
 }
 
-TEST_F(Gear, DepthOfAnEllipticGear)
+TEST(Gear, DepthOfAnEllipticGear)
 {
-    dimensions(60, 30, 10);
-    teeth = 10;
-    facv = 1;
-    ASSERT_EQ(mkgear(), Build::done);
+    Settings s = dimensions(60, 30, 10);
+    s.teeth = 10;
+    s.facv = 1;
+    const Built b = mkgear(s);
+    ASSERT_EQ(b.status, Build::done);
     // Point 0 is a root on the +x axis: w / 2 less the depth 7.266316.
-    EXPECT_NEAR(vert[0].x, 30 - 7.266316, 5e-7);
-    EXPECT_NEAR(vert[1].x / std::cos(18 * 3.141592653589793 / 180), 30, 1e-9);
+    EXPECT_NEAR(b.mesh.vertices[0].x, 30 - 7.266316, 5e-7);
+    EXPECT_NEAR(b.mesh.vertices[1].x / std::cos(18 * 3.141592653589793 / 180), 30, 1e-9);
 }
 
-TEST_F(Gear, TwoTeethQuads)
+TEST(Gear, TwoTeethQuads)
 {
-    examplegear(2, 1);
-    ASSERT_EQ(verts, 16);
-    ASSERT_EQ(faces, 32);
-    EXPECT_EQ(storedfaces(6, 2), (std::vector<Tri>{{3, 0, 4}, {3, 4, 7}}));
-    EXPECT_EQ(storedfaces(30, 2), (std::vector<Tri>{{15, 12, 0}, {15, 0, 3}}));
+    const Built b = examplegear({}, 2, 1);
+    const Mesh& m = b.mesh;
+    ASSERT_EQ(m.vertexcount, 16);
+    ASSERT_EQ(m.facecount, 32);
+    EXPECT_EQ(storedfaces(m, 6, 2), (std::vector<Tri>{{3, 0, 4}, {3, 4, 7}}));
+    EXPECT_EQ(storedfaces(m, 30, 2), (std::vector<Tri>{{15, 12, 0}, {15, 0, 3}}));
 }
 
-TEST_F(Gear, SplineOffsetsByRing)
+TEST(Gear, SplineOffsetsByRing)
 {
     struct Case {
         int pattern;
@@ -274,62 +290,63 @@ TEST_F(Gear, SplineOffsetsByRing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("pattern " + std::to_string(c.pattern));
-        spattern = c.pattern;
-        examplegear(10, 3);
+        Settings s;
+        s.spattern = c.pattern;
+        const Built b = examplegear(s, 10, 3);
         for (int r = 0; r <= 3; ++r) {
-            const Vertex& first = vert[r * 20];
+            const Vertex& first = b.mesh.vertices[r * 20];
             double degrees = std::atan2(first.y, first.x) * 180 / 3.141592653589793;
             EXPECT_NEAR(degrees, 18.0 * c.offsets[r], 1e-9) << "ring " << r;
         }
-        freestore();
     }
 }
 
-TEST_F(Gear, DiamondPatternFirstRings)
+TEST(Gear, DiamondPatternFirstRings)
 {
-    spattern = 1;
-    examplegear(10, 3);
-    expectpoint(0, 13.045466, 4.238729, 0);
-    expectpoint(20, 13.716815, 0, 3.333333);
+    Settings s;
+    s.spattern = 1;
+    const Built b = examplegear(s, 10, 3);
+    expectpoint(b.mesh, 0, 13.045466, 4.238729, 0);
+    expectpoint(b.mesh, 20, 13.716815, 0, 3.333333);
 }
 
-TEST_F(Gear, PatternsThatLeaveTheGearStandard)
+TEST(Gear, PatternsThatLeaveTheGearStandard)
 {
-    examplegear(10, 2);
-    const std::vector<double> standard = gearcoordinates();
+    const std::vector<double> standard = gearcoordinates(examplegear({}, 10, 2).mesh);
     struct Case {
         int pattern;
         double ratio;
     };
     for (Case c : {Case{3, 1}, Case{4, 1}, Case{-4, 1}, Case{2, 1}, Case{-2, 1}, Case{1, 0},
                    Case{-1, 0}}) {
-        freestore();
-        spattern = c.pattern;
-        spratio = c.ratio;
-        examplegear(10, 2);
-        EXPECT_EQ(gearcoordinates(), standard) << "pattern " << c.pattern << " ratio " << c.ratio;
+        Settings s;
+        s.spattern = c.pattern;
+        s.spratio = c.ratio;
+        EXPECT_EQ(gearcoordinates(examplegear(s, 10, 2).mesh), standard)
+            << "pattern " << c.pattern << " ratio " << c.ratio;
     }
 }
 
-TEST_F(Gear, InverseMovesBoreOutsideTheTips)
+TEST(Gear, InverseMovesBoreOutsideTheTips)
 {
-    shaft = 8;
-    inverse = true;
-    examplegear(10, 1);
-    expectpoint(40, 24, 0, 10);
-    EXPECT_EQ(storedfaces(0, 2), (std::vector<Tri>{{0, 21, 1}, {0, 20, 21}}));
+    Settings s;
+    s.shaft = 8;
+    s.inverse = true;
+    const Built b = examplegear(s, 10, 1);
+    expectpoint(b.mesh, 40, 24, 0, 10);
+    EXPECT_EQ(storedfaces(b.mesh, 0, 2), (std::vector<Tri>{{0, 21, 1}, {0, 20, 21}}));
 }
 
 // Every directed edge a -> b must be met once by its twin b -> a: the mesh is
-// closed and consistently wound. Every index must name a vertex.
-void expectclosed()
+// closed and consistently wound. Every number must name a vertex.
+void expectclosed(const Mesh& m)
 {
     std::map<std::pair<int, int>, int> edges;
-    for (int i = 0; i < faces; ++i) {
-        const int c[3] = {face[i].a, face[i].b, face[i].c};
+    for (int i = 0; i < m.facecount; ++i) {
+        const int c[3] = {m.faces[i].a, m.faces[i].b, m.faces[i].c};
         for (int k = 0; k < 3; ++k) {
-            ASSERT_GE(c[k], 0);
-            ASSERT_LT(c[k], verts);
+            ASSERT_GE(c[k], 1);
+            ASSERT_LE(c[k], m.vertexcount);
             ++edges[{c[k], c[(k + 1) % 3]}];
         }
     }
@@ -340,7 +357,7 @@ void expectclosed()
     }
 }
 
-TEST_F(Closed, GearTubeAndClosedCylinder)
+TEST(Closed, GearTubeAndClosedCylinder)
 {
     struct Case {
         const char* shape;
@@ -358,28 +375,27 @@ TEST_F(Closed, GearTubeAndClosedCylinder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shape) + " inverse " + (c.inverse ? "on" : "off"));
-        dimensions(40, 30, 10);
-        teeth = c.teeth;
-        fach = c.fach;
-        facv = c.facv;
-        spattern = c.pattern;
-        inverse = c.inverse;
-        shaft = 6;
-        base = cap = true;
-        std::string shape = c.shape;
-        Build b = shape == "gear" ? mkgear() : shape == "tube" ? mktube()
-                                                               : mkcylinder();
-        ASSERT_EQ(b, Build::done);
-        expectclosed();
-        freestore();
+        Settings s = dimensions(40, 30, 10);
+        s.teeth = c.teeth;
+        s.fach = c.fach;
+        s.facv = c.facv;
+        s.spattern = c.pattern;
+        s.inverse = c.inverse;
+        s.shaft = 6;
+        s.base = s.cap = true;
+        const std::string shape = c.shape;
+        const Built b = shape == "gear" ? mkgear(s) : shape == "tube" ? mktube(s)
+                                                                      : mkcylinder(s);
+        ASSERT_EQ(b.status, Build::done);
+        expectclosed(b.mesh);
     }
 }
 
-TEST_F(Refusal, CountsNoBuilderCanBuild)
+TEST(Refusal, CountsNoBuilderCanBuild)
 {
     struct Case {
         const char* name;
-        Build (*build)();
+        Built (*build)(const Settings&, int64_t);
         int teeth, fach, facv;
     };
     const Case cases[] = {
@@ -400,20 +416,22 @@ TEST_F(Refusal, CountsNoBuilderCanBuild)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        teeth = c.teeth;
-        fach = c.fach;
-        facv = c.facv;
-        EXPECT_EQ(c.build(), Build::badcounts);
-        EXPECT_EQ(verts, 0);
-        EXPECT_EQ(faces, 0);
+        Settings s;
+        s.teeth = c.teeth;
+        s.fach = c.fach;
+        s.facv = c.facv;
+        const Built b = c.build(s, INT_MAX);
+        EXPECT_EQ(b.status, Build::badcounts);
+        EXPECT_EQ(b.mesh.vertexcount, 0);
+        EXPECT_EQ(b.mesh.facecount, 0);
     }
 }
 
-TEST_F(Refusal, EmptyMeshesStillBuild)
+TEST(Refusal, EmptyMeshesStillBuild)
 {
     struct Case {
         const char* name;
-        Build (*build)();
+        Built (*build)(const Settings&, int64_t);
         int teeth, fach, facv, verts;
     };
     const Case cases[] = {
@@ -429,13 +447,13 @@ TEST_F(Refusal, EmptyMeshesStillBuild)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dimensions(20, 20, 20);
-        teeth = c.teeth;
-        fach = c.fach;
-        facv = c.facv;
-        base = cap = true;
-        ASSERT_EQ(c.build(), Build::done);
-        EXPECT_EQ(verts, c.verts);
-        freestore();
+        Settings s = dimensions(20, 20, 20);
+        s.teeth = c.teeth;
+        s.fach = c.fach;
+        s.facv = c.facv;
+        s.base = s.cap = true;
+        const Built b = c.build(s, INT_MAX);
+        ASSERT_EQ(b.status, Build::done);
+        EXPECT_EQ(b.mesh.vertexcount, c.verts);
     }
 }

@@ -3,7 +3,6 @@
 // corners, normals from the winding) and against the store it was written
 // from, bit for bit; which names give which file; and a write that fails.
 #include "driver.h"
-#include "freshrun.h"
 #include "mesh.h"
 #include "settings.h"
 #include "stlfile.h"
@@ -317,16 +316,14 @@ TEST(Stl, FolderStandingWhereTheFileGoes)
     EXPECT_TRUE(listdir(dir / "g.stl").empty());
 }
 
-using StlRecords = FreshRun<solidforge::restart>;
-
-// In-process, with the store still there after the run: the faces of
-// some area in store order, each as stored or turned round; every corner
+// In-process, on the mesh the run's own stages build: the faces of
+// some area in the mesh's order, each as stored or turned round; every corner
 // its stored double rounded once to a float (-0 written as +0), and every
 // normal the unit vector (b - a) x (c - a) / |(b - a) x (c - a)| of the
 // facet's winding worked out in double and rounded once; so none of the
 // object file's six-digit rounding enters. A face has no area where its
 // corners as floats have a zero cross product.
-TEST_F(StlRecords, CornersAndNormalsFromTheStoreBitForBit)
+TEST(StlRecords, CornersAndNormalsFromTheMeshBitForBit)
 {
     TempDir dir;
     const std::string path = dir / "g.stl";
@@ -336,16 +333,20 @@ TEST_F(StlRecords, CornersAndNormalsFromTheStoreBitForBit)
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    ASSERT_EQ(solidforge::run(static_cast<int>(words.size()), argv.data()), 0);
+    const int argc = static_cast<int>(words.size());
+    ASSERT_EQ(solidforge::run(argc, argv.data()), 0);
     const StlFile stl = decodestl(readfile(path));
-    ASSERT_GT(faces, 0);
+    const solidforge::Built built = solidforge::mkgear(solidforge::scan(argc, argv.data()));
+    const Mesh& mesh = built.mesh;
+    ASSERT_GT(mesh.facecount, 0);
     auto written = [](double v) { return static_cast<float>(v) == 0 ? 0u : std::bit_cast<uint32_t>(static_cast<float>(v)); };
     auto asfloats = [](const Vertex& v) { return Point{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)}; };
     auto bits = [](double v) { return std::bit_cast<uint32_t>(static_cast<float>(v)); };
     size_t next = 0, noarea = 0;
-    for (int i = 0; i < faces; ++i) {
+    for (int i = 0; i < mesh.facecount; ++i) {
         SCOPED_TRACE("face " + std::to_string(i));
-        const Vertex* corner[3] = {&vert[face[i].a], &vert[face[i].b], &vert[face[i].c]};
+        const Face& face = mesh.faces[i];
+        const Vertex* corner[3] = {&mesh.vertices[face.a - 1], &mesh.vertices[face.b - 1], &mesh.vertices[face.c - 1]};
         if (length(cross(asfloats(*corner[0]), asfloats(*corner[1]), asfloats(*corner[2]))) == 0) {
             ++noarea;
             continue;
@@ -368,7 +369,7 @@ TEST_F(StlRecords, CornersAndNormalsFromTheStoreBitForBit)
             EXPECT_EQ(std::bit_cast<uint32_t>(f.normal[k]), bits(n[k] / len));
     }
     EXPECT_EQ(next, stl.faces.size());
-    EXPECT_EQ(stl.count, static_cast<uint32_t>(faces) - noarea);
+    EXPECT_EQ(stl.count, static_cast<uint32_t>(mesh.facecount) - noarea);
     // The bore shrinks to the axis (no -s), so some faces have no area.
     EXPECT_GT(noarea, 0u);
 }

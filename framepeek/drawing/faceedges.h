@@ -19,14 +19,14 @@ inline bool turnedaway(const Vertex& p1, const Vertex& p2, const Vertex& p3)
     return area(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y) < 0;
 }
 
-// The three edges of a face that cornersinstore, in `back` when it is
-// turned away, else in `front`.
-inline void drawedges(const Face& f, const Colour& front, const Colour& back)
+// The three edges of a face whose corners name vertices of `points`
+// (cornersinstore), in `back` when it is turned away, else in `front`.
+inline void drawedges(Frame& frame, const Vertex* points, const Face& f, const Colour& front, const Colour& back)
 {
-    const Vertex& p1 = vert[f.a - 1];
-    const Vertex& p2 = vert[f.b - 1];
-    const Vertex& p3 = vert[f.c - 1];
-    drawpoly(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, turnedaway(p1, p2, p3) ? back : front);
+    const Vertex& p1 = points[f.a - 1];
+    const Vertex& p2 = points[f.b - 1];
+    const Vertex& p3 = points[f.c - 1];
+    drawpoly(frame, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, turnedaway(p1, p2, p3) ? back : front);
 }
 
 }  // namespace framepeek

@@ -53,10 +53,10 @@ constexpr int fewmarkers = 4096;
 
 }  // namespace
 
-void drawvertexmarkers(const Vertex* points, int count, const Colour& colour)
+void drawvertexmarkers(Frame& frame, const Vertex* points, int count, const Colour& colour)
 {
     if constexpr (plainpaths) {
-        drawvertexmarkersplain(points, count, colour);
+        drawvertexmarkersplain(frame, points, count, colour);
         return;
     }
     // Zeroed pages that only the markers' pixels touch.
@@ -64,7 +64,7 @@ void drawvertexmarkers(const Vertex* points, int count, const Colour& colour)
     if (count >= fewmarkers)
         drawn.reset(static_cast<uint16_t*>(std::calloc(framewidth * frameheight, sizeof(uint16_t))));
     if (!drawn) {
-        drawvertexmarkersplain(points, count, colour);
+        drawvertexmarkersplain(frame, points, count, colour);
         return;
     }
     uint16_t* map = drawn.get();
@@ -75,18 +75,18 @@ void drawvertexmarkers(const Vertex* points, int count, const Colour& colour)
                 continue;
             map[key.pixel] |= key.bit;
         }
-        drawoutline(markeroutline(points[l]), colour);
+        drawoutline(frame, markeroutline(points[l]), colour);
     }
 }
 
-void drawvertexmarkersplain(const Vertex* points, int count, const Colour& colour)
+void drawvertexmarkersplain(Frame& frame, const Vertex* points, int count, const Colour& colour)
 {
     Outline drawn{};
     for (int l = 0; l < count; ++l) {
         const Outline marker = markeroutline(points[l]);
         if (l > 0 && marker == drawn)
             continue;
-        drawoutline(marker, colour);
+        drawoutline(frame, marker, colour);
         drawn = marker;
     }
 }

@@ -17,10 +17,10 @@ using namespace geomesh;
 // coordinates that fix its pixels, without working out its outline: dense
 // meshes repeat most of theirs. In a PLAIN_PATHS build, and for a few
 // markers, drawvertexmarkersplain().
-void drawvertexmarkers(const Vertex* points, int count, const Colour& colour);
+void drawvertexmarkers(Frame& frame, const Vertex* points, int count, const Colour& colour);
 
 // Every marker but one whose outline is that of the marker just drawn: the
 // plain twin of drawvertexmarkers().
-void drawvertexmarkersplain(const Vertex* points, int count, const Colour& colour);
+void drawvertexmarkersplain(Frame& frame, const Vertex* points, int count, const Colour& colour);
 
 }  // namespace framepeek

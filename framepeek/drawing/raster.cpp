@@ -7,15 +7,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#ifndef PLAIN_PATHS
+#include <new>
+#ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
 namespace framepeek {
 
 using namespace geomesh;
-
-unsigned char* outbuff = nullptr;
 
 namespace {
 
@@ -53,8 +52,8 @@ struct Ink {
     unsigned char* frame;
     unsigned char r, g, b;
 
-    explicit Ink(const Colour& c)
-        : frame(outbuff), r(static_cast<unsigned char>(c.r)), g(static_cast<unsigned char>(c.g)),
+    Ink(unsigned char* pixels, const Colour& c)
+        : frame(pixels), r(static_cast<unsigned char>(c.r)), g(static_cast<unsigned char>(c.g)),
           b(static_cast<unsigned char>(c.b))
     {
     }
@@ -84,11 +83,25 @@ bool topix(double v, int& p)
     return true;
 }
 
-void put(double x, double y, const Colour& c)
+// drawpix on the frame's bytes.
+void setpixel(unsigned char* frame, int px, int py, int r, int g, int b)
+{
+    if (px > mostpx || px < leastpx || py > mostpy || py < leastpy)
+        return;
+    int offset = ((px + framewidth / 2) + (frameheight / 2 - py) * framewidth) * 3;
+    if (offset < 0 || offset > buflen - 1)
+        return;
+    unsigned char* pixel = frame + offset;
+    pixel[0] = static_cast<unsigned char>(r);
+    pixel[1] = static_cast<unsigned char>(g);
+    pixel[2] = static_cast<unsigned char>(b);
+}
+
+void put(unsigned char* frame, double x, double y, const Colour& c)
 {
     int px, py;
     if (topix(x, px) && topix(y, py))
-        drawpix(px, py, c.r, c.g, c.b);
+        setpixel(frame, px, py, c.r, c.g, c.b);
 }
 
 // The integers from trunc(from) up to the largest not above `to`, as an
@@ -165,9 +178,9 @@ Span straightspan(double X1, double Y1, double X2, double Y2)
 
 // A span is already cut to the written frame, so its pixels need no test.
 // A column runs down from its top pixel, a row rightwards from its first.
-void drawspan(Span s, const Colour& c)
+void drawspan(unsigned char* frame, Span s, const Colour& c)
 {
-    const Ink ink(c);
+    const Ink ink(frame, c);
     unsigned char* pixel = s.vertical ? ink.at(s.fixed, s.hi) : ink.at(s.lo, s.fixed);
     const int stride = s.vertical ? framewidth * 3 : 3;
     for (int n = s.hi - s.lo; n >= 0; --n, pixel += stride)
@@ -304,17 +317,18 @@ bool cleartrunc(double v, int& p)
 // close to an integer turns up are the trigonometric stepping's own, which
 // then sets them again. The plain twin is slanted() alone, which every line
 // that this route declines goes to anyway.
-[[maybe_unused]] bool quickslanted(double x1, double y1, double x2, double y2, double length, const Colour& c)
+[[maybe_unused]] bool quickslanted(unsigned char* frame, double x1, double y1, double x2, double y2, double length,
+                                   const Colour& c)
 {
     if (!(length < shortlength && std::fabs(x1) < nearframe && std::fabs(y1) < nearframe))
         return false;
     const Direction dir = quotientdirection(x2 - x1, y2 - y1, length);
-    drawpix(static_cast<int>(x1), static_cast<int>(y1), c.r, c.g, c.b);
+    setpixel(frame, static_cast<int>(x1), static_cast<int>(y1), c.r, c.g, c.b);
     for (double t = 1; t <= length; ++t) {
         int px, py;
         if (!cleartrunc(x1 + dir.cosine * t, px) || !cleartrunc(y1 + dir.sine * t, py))
             return false;
-        drawpix(px, py, c.r, c.g, c.b);
+        setpixel(frame, px, py, c.r, c.g, c.b);
     }
     return true;
 }
@@ -322,13 +336,17 @@ bool cleartrunc(double v, int& p)
 // The pixels of steps steps.first ... steps.last from (x1, y1) along `dir`,
 // one at a time, each through drawpix: the stepping as written, and the
 // plain twin of steppixels().
-void steppixelsplain(double x1, double y1, Direction dir, Steps steps, const Colour& c)
+void steppixelsplain(unsigned char* frame, double x1, double y1, Direction dir, Steps steps, const Colour& c)
 {
     for (int64_t t = steps.first; t <= steps.last; ++t)
-        put(stepcoord(x1, dir.cosine, t), stepcoord(y1, dir.sine, t), c);
+        put(frame, stepcoord(x1, dir.cosine, t), stepcoord(y1, dir.sine, t), c);
 }
 
-#ifndef PLAIN_PATHS
+// Sets the steps that clipsteps kept, all in the frame, in their order, two
+// at a time with SSE2 (defined only where the target has it).
+void steppixels(unsigned char* frame, double x1, double y1, Direction dir, Steps steps, const Colour& c);
+
+#ifdef __SSE2__
 // The pixels of steps t and t + 1, their coordinates computed two at a time
 // by the same IEEE multiplications and additions as stepcoord (the start
 // added to the direction times t), truncated alike. t + 1 <= 2^53, so both
@@ -350,10 +368,9 @@ inline StepPair pairoffsets(__m128d x1, __m128d cosine, __m128d y1, __m128d sine
     return {_mm_cvtsi128_si32(offsets), _mm_cvtsi128_si32(_mm_shuffle_epi32(offsets, 1))};
 }
 
-// Sets the steps that clipsteps kept, all in the frame, in their order.
-void steppixels(double x1, double y1, Direction dir, Steps steps, const Colour& c)
+void steppixels(unsigned char* frame, double x1, double y1, Direction dir, Steps steps, const Colour& c)
 {
-    const Ink ink(c);
+    const Ink ink(frame, c);
     const __m128d xs = _mm_set1_pd(x1), cs = _mm_set1_pd(dir.cosine), ys = _mm_set1_pd(y1),
                   ss = _mm_set1_pd(dir.sine);
     // The counters t and t + 1 as doubles, two more each time: sums of
@@ -372,25 +389,16 @@ void steppixels(double x1, double y1, Direction dir, Steps steps, const Colour& 
 
 // Steps of one pixel length from (x1, y1) towards (x2, y2), t = 0, 1, ...
 // while t <= the length, each pixel at the truncation of start + direction * t.
-void slanted(double x1, double y1, double x2, double y2, double length, const Colour& c)
+void slanted(unsigned char* frame, double x1, double y1, double x2, double y2, double length, const Colour& c)
 {
     const Direction dir = angledirection(x2 - x1, y2 - y1);
     Steps steps{0, finalstep(length)};
     if (!clipsteps(x1, dir.cosine, leastpx, mostpx, steps) || !clipsteps(y1, dir.sine, lowestpy, mostpy, steps))
         return;
-#ifdef PLAIN_PATHS
-    steppixelsplain(x1, y1, dir, steps, c);
-#else
-    steppixels(x1, y1, dir, steps, c);
-#endif
-}
-
-#ifndef PLAIN_PATHS
-// The truncation towards zero of v when it fits an int, else INT_MIN, never
-// undefined: the baseline's own conversion instruction.
-inline int truncint(double v)
-{
-    return _mm_cvttsd_si32(_mm_set_sd(v));
+    if constexpr (plainpaths)
+        steppixelsplain(frame, x1, y1, dir, steps, c);
+    else
+        steppixels(frame, x1, y1, dir, steps, c);
 }
 
 // A start this far inside the written frame keeps both steps of a line
@@ -399,6 +407,16 @@ inline int truncint(double v)
 inline bool wellinside(double X, double Y)
 {
     return X > leastpx + 1.0 && X < mostpx - 1.0 && Y > lowestpy + 1.0 && Y < mostpy - 1.0;
+}
+
+inline bool shortedge(double X1, double Y1, double dx, double dy, double squares, const Ink& ink);
+
+#ifdef __SSE2__
+// The truncation towards zero of v when it fits an int, else INT_MIN, never
+// undefined: the baseline's own conversion instruction.
+inline int truncint(double v)
+{
+    return _mm_cvttsd_si32(_mm_set_sd(v));
 }
 
 // A slanted line of one to two pixel lengths (1 <= squares < 4: the square
@@ -435,28 +453,29 @@ inline bool shortedge(double X1, double Y1, double dx, double dy, double squares
 // the squares alone tell such a line. Forced inline: left to itself the
 // compiler calls it, and the call costs the sub-pixel edges of a dense mesh,
 // the most common kind, about a tenth of their time.
-[[gnu::always_inline]] inline void edge(double X1, double Y1, double X2, double Y2, const Colour& c)
+[[gnu::always_inline]] inline void edge(unsigned char* frame, double X1, double Y1, double X2, double Y2,
+                                        const Colour& c)
 {
     if (X1 == X2 || Y1 == Y2) {
-        drawspan(straightspan(X1, Y1, X2, Y2), c);
+        drawspan(frame, straightspan(X1, Y1, X2, Y2), c);
         return;
     }
     double dx = X2 - X1, dy = Y2 - Y1;
     double squares = dy * dy + dx * dx;
     if (!(squares >= 1)) {
         if (squares >= 0)  // not NaN
-            put(X1, Y1, c);
+            put(frame, X1, Y1, c);
         return;
     }
-#ifndef PLAIN_PATHS
-    if (squares < 4 && wellinside(X1, Y1) && shortedge(X1, Y1, dx, dy, squares, Ink(c)))
-        return;
-#endif
-    double length = std::sqrt(squares);
-    if constexpr (plainpaths)
-        slanted(X1, Y1, X2, Y2, length, c);
-    else if (!quickslanted(X1, Y1, X2, Y2, length, c))
-        slanted(X1, Y1, X2, Y2, length, c);
+    if constexpr (plainpaths) {
+        slanted(frame, X1, Y1, X2, Y2, std::sqrt(squares), c);
+    } else {
+        if (squares < 4 && wellinside(X1, Y1) && shortedge(X1, Y1, dx, dy, squares, Ink(frame, c)))
+            return;
+        const double length = std::sqrt(squares);
+        if (!quickslanted(frame, X1, Y1, X2, Y2, length, c))
+            slanted(frame, X1, Y1, X2, Y2, length, c);
+    }
 }
 
 }  // namespace
@@ -470,34 +489,31 @@ const Colour* findcolour(std::string_view name)
     return nullptr;
 }
 
-int drawpix(int px, int py, int r, int g, int b)
+Frame newframe()
 {
-    if (px > mostpx || px < leastpx || py > mostpy || py < leastpy)
-        return 0;
-    int offset = ((px + framewidth / 2) + (frameheight / 2 - py) * framewidth) * 3;
-    if (offset < 0 || offset > buflen - 1)
-        return 0;
-    unsigned char* pixel = outbuff + offset;
-    pixel[0] = static_cast<unsigned char>(r);
-    pixel[1] = static_cast<unsigned char>(g);
-    pixel[2] = static_cast<unsigned char>(b);
+    return {std::unique_ptr<unsigned char[]>(new (std::nothrow) unsigned char[buflen])};
+}
+
+int drawpix(Frame& frame, int px, int py, int r, int g, int b)
+{
+    setpixel(frame.bytes(), px, py, r, g, b);
     return 0;
 }
 
-int drawline(double x1, double y1, double x2, double y2, const Colour& c)
+int drawline(Frame& frame, double x1, double y1, double x2, double y2, const Colour& c)
 {
-    edge(3 * x1, 3 * y1, 3 * x2, 3 * y2, c);
+    edge(frame.bytes(), 3 * x1, 3 * y1, 3 * x2, 3 * y2, c);
     return 0;
 }
 
-int drawline(double x1, double y1, double x2, double y2, std::string_view colour)
+int drawline(Frame& frame, double x1, double y1, double x2, double y2, std::string_view colour)
 {
     if (const Colour* c = findcolour(colour))
-        drawline(x1, y1, x2, y2, *c);
+        drawline(frame, x1, y1, x2, y2, *c);
     return 0;
 }
 
-void drawsteps(double X1, double Y1, double X2, double Y2, double from, double to, const Colour& c)
+void drawsteps(Frame& frame, double X1, double Y1, double X2, double Y2, double from, double to, const Colour& c)
 {
     const double length = radius(X2 - X1, Y2 - Y1);
     if (!(length >= 0))
@@ -505,7 +521,7 @@ void drawsteps(double X1, double Y1, double X2, double Y2, double from, double t
     const double last = std::fmin(to, static_cast<double>(finalstep(length)));
     if (from <= last) {
         const Steps steps{static_cast<int64_t>(from), static_cast<int64_t>(last)};
-        steppixelsplain(X1, Y1, angledirection(X2 - X1, Y2 - Y1), steps, c);
+        steppixelsplain(frame.bytes(), X1, Y1, angledirection(X2 - X1, Y2 - Y1), steps, c);
     }
 }
 
@@ -525,38 +541,40 @@ Outline rectoutline(double x, double y, double w, double h)
              runat(true, X, up, ylo, yhi)}};
 }
 
-void drawoutline(const Outline& outline, const Colour& c)
+void drawoutline(Frame& frame, const Outline& outline, const Colour& c)
 {
+    unsigned char* pixels = frame.bytes();
     for (const Span& s : outline.sides)
-        drawspan(s, c);
+        drawspan(pixels, s, c);
 }
 
-int drawrect(double x, double y, double w, double h, const Colour& c)
+int drawrect(Frame& frame, double x, double y, double w, double h, const Colour& c)
 {
-    drawoutline(rectoutline(x, y, w, h), c);
+    drawoutline(frame, rectoutline(x, y, w, h), c);
     return 0;
 }
 
-int drawrect(double x, double y, double w, double h, std::string_view colour)
+int drawrect(Frame& frame, double x, double y, double w, double h, std::string_view colour)
 {
     if (const Colour* c = findcolour(colour))
-        drawrect(x, y, w, h, *c);
+        drawrect(frame, x, y, w, h, *c);
     return 0;
 }
 
-int drawpoly(double x1, double y1, double x2, double y2, double x3, double y3, const Colour& c)
+int drawpoly(Frame& frame, double x1, double y1, double x2, double y2, double x3, double y3, const Colour& c)
 {
+    unsigned char* pixels = frame.bytes();
     double X1 = 3 * x1, Y1 = 3 * y1, X2 = 3 * x2, Y2 = 3 * y2, X3 = 3 * x3, Y3 = 3 * y3;
-    edge(X1, Y1, X2, Y2, c);
-    edge(X2, Y2, X3, Y3, c);
-    edge(X3, Y3, X1, Y1, c);
+    edge(pixels, X1, Y1, X2, Y2, c);
+    edge(pixels, X2, Y2, X3, Y3, c);
+    edge(pixels, X3, Y3, X1, Y1, c);
     return 0;
 }
 
-int drawpoly(double x1, double y1, double x2, double y2, double x3, double y3, std::string_view colour)
+int drawpoly(Frame& frame, double x1, double y1, double x2, double y2, double x3, double y3, std::string_view colour)
 {
     if (const Colour* c = findcolour(colour))
-        drawpoly(x1, y1, x2, y2, x3, y3, *c);
+        drawpoly(frame, x1, y1, x2, y2, x3, y3, *c);
     return 0;
 }
 

@@ -12,7 +12,7 @@
 #include "polar.h"
 
 #include <cmath>
-#ifndef PLAIN_PATHS
+#ifdef __SSE2__
 #include <xmmintrin.h>
 #endif
 
@@ -96,9 +96,11 @@ constexpr double estimateguard = 1e-3;
 static_assert(estimateerror + 2 * halfulpbelow(nearframe) + truncguard < estimateguard,
               "the estimate's guard covers its error, the sums' roundings and the quotient route's guard");
 
-#ifndef PLAIN_PATHS
 // The processor's estimate of 1 / sqrt(squares), taken of the float
-// nearest the squares.
+// nearest the squares (defined only where the target has SSE2).
+inline float rsqrtestimate(float squares);
+
+#ifdef __SSE2__
 inline float rsqrtestimate(float squares)
 {
     return _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(squares)));

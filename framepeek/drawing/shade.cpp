@@ -1,7 +1,6 @@
 #include "shade.h"
 
 #include "faceedges.h"
-#include "settings.h"
 #include "shadebounds.h"
 #include "shadecover.h"
 
@@ -34,10 +33,22 @@ size_t pixelindex(int px, int py)
 }
 
 // The nearest depth filled so far in each pixel, -infinity where none is;
-// with the wire view's edges also the face that filled it, -1 where none did.
+// with the wire view's edges also the face that filled it, -1 where none did;
+// and the bytes of the frame drawn in.
 struct DepthFrame {
     std::vector<double> depth;
     std::vector<int> owner;
+    unsigned char* pixels;
+};
+
+// The mesh's arrays and counts, taken once: the pixels are written as
+// bytes, which may alias anything, so a mesh reached through a reference
+// would be read anew after every write.
+struct MeshView {
+    const Vertex* points;
+    const Face* faces;
+    int npoints;
+    int nfaces;
 };
 
 // A face's plane, z = z0 + gx * (X - x0) + gy * (Y - y0) in subpixels from
@@ -73,9 +84,9 @@ bool withinreach(const Vertex& p)
 }
 
 // All three corners within reach: false for NaN and infinities too.
-bool withinreach(const Face& f)
+bool withinreach(const Vertex* points, const Face& f)
 {
-    return withinreach(vert[f.a - 1]) && withinreach(vert[f.b - 1]) && withinreach(vert[f.c - 1]);
+    return withinreach(points[f.a - 1]) && withinreach(points[f.b - 1]) && withinreach(points[f.c - 1]);
 }
 
 // The covered pixels lo ... hi of row py that the face is nearest in so
@@ -85,7 +96,7 @@ void fillrun(int py, CoverRun run, const Plane& pl, Tint tint, int n, DepthFrame
 {
     const double zrow = pl.z0 + pl.gy * (static_cast<double>(pixelcentre(py)) - pl.y0);
     size_t at = pixelindex(run.lo, py);
-    unsigned char* pixel = outbuff + at * 3;
+    unsigned char* pixel = frame.pixels + at * 3;
     double* depth = frame.depth.data();
     for (int col = run.lo + framewidth / 2; col <= run.hi + framewidth / 2; ++col, ++at, pixel += 3) {
         double z = std::clamp(zrow + pl.gx * (columncentres[col] - pl.x0), pl.zlow, pl.zhigh);
@@ -124,24 +135,14 @@ bool narrowrun(const Cover& c, int py, CoverRun& run)
     return true;
 }
 
-// The store's arrays and counts, taken once: the pixels are written as
-// bytes, which may alias anything, so the globals would be read anew after
-// every write.
-struct StoreView {
-    const Vertex* points;
-    const Face* faces;
-    int npoints;
-    int nfaces;
-};
-
 // Fills face n row by row from the top; returns its pixel work, or -1 when a
 // corner is beyond reach (nothing filled). The plane and the tint wait for
 // the first covered pixel: most faces of a dense mesh cover none.
 template <bool owned>
-int64_t fillface(const StoreView& store, int n, const Ramp& front, DepthFrame& frame)
+int64_t fillface(const MeshView& mesh, int n, const Ramp& front, DepthFrame& frame)
 {
-    const Face f = store.faces[n];
-    const Vertex p[3] = {store.points[f.a - 1], store.points[f.b - 1], store.points[f.c - 1]};
+    const Face f = mesh.faces[n];
+    const Vertex p[3] = {mesh.points[f.a - 1], mesh.points[f.b - 1], mesh.points[f.c - 1]};
     if (!(std::fabs(p[0].z) < depthreach && std::fabs(p[1].z) < depthreach && std::fabs(p[2].z) < depthreach))
         return -1;
     Cover c;
@@ -193,18 +194,18 @@ bool samepoint(const Vertex& p, const Vertex& q)
     return p.x == q.x && p.y == q.y && p.z == q.z;
 }
 
-bool hascorner(const Face& f, const Vertex& p)
+bool hascorner(const Vertex* points, const Face& f, const Vertex& p)
 {
-    return samepoint(vert[f.a - 1], p) || samepoint(vert[f.b - 1], p) || samepoint(vert[f.c - 1], p);
+    return samepoint(points[f.a - 1], p) || samepoint(points[f.b - 1], p) || samepoint(points[f.c - 1], p);
 }
 
 // Whether the face that fills the pixel (n, or -1 for none) has a corner at
 // both ends of the edge u-v, by position, so that a seam of doubled vertices
 // counts as the edge it is: the face itself, or its neighbour across that
 // edge.
-bool liesalong(int n, const Vertex& u, const Vertex& v)
+bool liesalong(const MeshView& mesh, int n, const Vertex& u, const Vertex& v)
 {
-    return n >= 0 && hascorner(face[n], u) && hascorner(face[n], v);
+    return n >= 0 && hascorner(mesh.points, mesh.faces[n], u) && hascorner(mesh.points, mesh.faces[n], v);
 }
 
 // Narrows [tlow, thigh] to the t at which start + delta * t lies in
@@ -229,7 +230,7 @@ bool stepwindow(double start, double delta, double low, double high, double& tlo
 // behind what fills the pixel, or where the face that fills it lies along
 // the edge: so the edges of the near side show, and those that pass behind
 // nearer faces do not.
-void visibleedge(const Vertex& u, const Vertex& v, int n, Tint tint, const DepthFrame& frame)
+void visibleedge(const MeshView& mesh, const Vertex& u, const Vertex& v, int n, Tint tint, const DepthFrame& frame)
 {
     const double X = 3 * u.x, Y = 3 * u.y, dx = 3 * v.x - X, dy = 3 * v.y - Y, dz = v.z - u.z;
     const double longer = std::max(std::fabs(dx), std::fabs(dy));  // below 2^23: within reach
@@ -249,9 +250,9 @@ void visibleedge(const Vertex& u, const Vertex& v, int n, Tint tint, const Depth
             continue;
         const size_t at = pixelindex(px, py);
         const int owner = frame.owner[at];
-        if (owner != n && !(u.z + dz * t >= frame.depth[at]) && !liesalong(owner, u, v))
+        if (owner != n && !(u.z + dz * t >= frame.depth[at]) && !liesalong(mesh, owner, u, v))
             continue;
-        unsigned char* pixel = outbuff + at * 3;
+        unsigned char* pixel = frame.pixels + at * 3;
         pixel[0] = tint.r;
         pixel[1] = tint.g;
         pixel[2] = tint.b;
@@ -263,14 +264,14 @@ Tint tintof(const Colour& c)
     return {static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g), static_cast<unsigned char>(c.b)};
 }
 
-void visibleedges(int n, const Colour& front, const Colour& back, const DepthFrame& frame)
+void visibleedges(const MeshView& mesh, int n, const Colour& front, const Colour& back, const DepthFrame& frame)
 {
-    const Face& f = face[n];
-    const Vertex p1 = vert[f.a - 1], p2 = vert[f.b - 1], p3 = vert[f.c - 1];
+    const Face& f = mesh.faces[n];
+    const Vertex p1 = mesh.points[f.a - 1], p2 = mesh.points[f.b - 1], p3 = mesh.points[f.c - 1];
     const Tint tint = tintof(turnedaway(p1, p2, p3) ? back : front);
-    visibleedge(p1, p2, n, tint, frame);
-    visibleedge(p2, p3, n, tint, frame);
-    visibleedge(p3, p1, n, tint, frame);
+    visibleedge(mesh, p1, p2, n, tint, frame);
+    visibleedge(mesh, p2, p3, n, tint, frame);
+    visibleedge(mesh, p3, p1, n, tint, frame);
 }
 
 // The outline work of the edge u-v (shadebounds.h): one unit, and one for
@@ -291,9 +292,9 @@ int64_t edgework(const Vertex& u, const Vertex& v)
     return 3 + std::min(widest, static_cast<int64_t>((thigh - tlow) * longer));
 }
 
-int64_t faceedgework(const Face& f)
+int64_t faceedgework(const Vertex* points, const Face& f)
 {
-    const Vertex p1 = vert[f.a - 1], p2 = vert[f.b - 1], p3 = vert[f.c - 1];
+    const Vertex p1 = points[f.a - 1], p2 = points[f.b - 1], p3 = points[f.c - 1];
     return edgework(p1, p2) + edgework(p2, p3) + edgework(p3, p1);
 }
 
@@ -313,23 +314,24 @@ bool spendoutline(ShadeWork& work, int64_t more, int64_t budget)
 // reach). Without a face beyond reach, the faces before the cut need no
 // look at their corners. Stops, the work marked overrun, at the first face
 // whose drawing would take the outline work past its bound.
-void drawoutlines(ShadeWork& work, const DepthFrame& frame, const Colour& front, const Colour& back, bool edges,
-                  int64_t budget)
+void drawoutlines(Frame& picture, const MeshView& mesh, ShadeWork& work, const DepthFrame& frame, const Colour& front,
+                  const Colour& back, bool edges, int64_t budget)
 {
     const std::vector<bool> shown = edges ? shownfaces(frame, work.cutat) : std::vector<bool>();
-    for (int n = 0; n < faces; ++n) {
-        const Face& f = face[n];
+    for (int n = 0; n < mesh.nfaces; ++n) {
+        const Face& f = mesh.faces[n];
         const bool filled = n < work.cutat;
         if (filled && edges && shown[static_cast<size_t>(n)]) {
-            work.overrun = !spendoutline(work, faceedgework(f), budget);
+            work.overrun = !spendoutline(work, faceedgework(mesh.points, f), budget);
             if (work.overrun)
                 return;
-            visibleedges(n, front, back, frame);
-        } else if ((!filled || work.beyond > 0) && cornersinstore(f) && (!filled || !withinreach(f))) {
-            work.overrun = !spendoutline(work, shadebounds::outlinefacecost + faceedgework(f), budget);
+            visibleedges(mesh, n, front, back, frame);
+        } else if ((!filled || work.beyond > 0) && cornersinstore(f, mesh.npoints) &&
+                   (!filled || !withinreach(mesh.points, f))) {
+            work.overrun = !spendoutline(work, shadebounds::outlinefacecost + faceedgework(mesh.points, f), budget);
             if (work.overrun)
                 return;
-            drawedges(f, front, back);
+            drawedges(picture, mesh.points, f, front, back);
         }
     }
 }
@@ -367,34 +369,35 @@ int facelevel(const Vertex& p1, const Vertex& p2, const Vertex& p3)
     return std::min(255, static_cast<int>(facing * 256));
 }
 
-ShadeWork drawshaded(const Colour& front, const Colour& back, bool edges, int64_t inputbytes)
+ShadeWork drawshaded(Frame& picture, const Mesh& mesh, const Colour& front, const Colour& back, bool edges,
+                     int64_t inputbytes, bool trace)
 {
     DepthFrame frame;
+    frame.pixels = picture.bytes();
     frame.depth.assign(framepixels, -std::numeric_limits<double>::infinity());
     if (edges)
         frame.owner.assign(framepixels, -1);
     const Ramp fronts = frontramp(front);
-    const StoreView store{vert, face, verts, faces};
-    const bool trace = verbose;
-    ShadeWork work{0, store.nfaces, 0, 0, false};
-    for (int n = 0; n < store.nfaces; ++n) {
-        const Face f = store.faces[n];
+    const MeshView view{mesh.vertices, mesh.faces, mesh.vertexcount, mesh.facecount};
+    ShadeWork work{0, view.nfaces, 0, 0, false};
+    for (int n = 0; n < view.nfaces; ++n) {
+        const Face f = view.faces[n];
         if (trace)
             std::cout << f.a << std::endl;
-        if (!cornersinstore(f, store.npoints))
+        if (!cornersinstore(f, view.npoints))
             continue;
         if (work.spent >= shadebudget) {
             work.cutat = std::min(work.cutat, n);
             continue;
         }
-        int64_t spent = edges ? fillface<true>(store, n, fronts, frame) : fillface<false>(store, n, fronts, frame);
+        int64_t spent = edges ? fillface<true>(view, n, fronts, frame) : fillface<false>(view, n, fronts, frame);
         if (spent < 0)
             ++work.beyond;
         else
             work.spent += spent;
     }
-    if (work.cutat < store.nfaces || work.beyond > 0 || edges)
-        drawoutlines(work, frame, front, back, edges, shadebounds::outlinebudget(inputbytes));
+    if (work.cutat < view.nfaces || work.beyond > 0 || edges)
+        drawoutlines(picture, view, work, frame, front, back, edges, shadebounds::outlinebudget(inputbytes));
     return work;
 }
 

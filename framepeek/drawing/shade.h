@@ -87,14 +87,16 @@ struct ShadeWork {
     bool overrun = false;
 };
 
-// Draws every face of the store that names its vertices, into the frame
-// buffer over what it holds: filled, front faces in frontramp(front), turned
-// away ones in backramp; then the outlines of the faces that were not
-// filled, and with `edges` (the wire view) the edges of every filled face
-// that shows in at least one pixel, edges in `front`, or `back` for a face
-// turned away. The verbose trace writes each face's first corner, as the
-// outline's drawing does. The outlines stop where their work would pass
-// its bound for an input of `inputbytes` (shadebounds.h, ShadeWork::overrun).
-ShadeWork drawshaded(const Colour& front, const Colour& back, bool edges, int64_t inputbytes = 0);
+// Draws every face of the mesh that names its vertices, into the frame over
+// what it holds: filled, front faces in frontramp(front), turned away ones
+// in backramp; then the outlines of the faces that were not filled, and
+// with `edges` (the wire view) the edges of every filled face that shows in
+// at least one pixel, edges in `front`, or `back` for a face turned away.
+// With `trace` (-v) each face's first corner is written on standard output,
+// as the outline's drawing does. The outlines stop where their work would
+// pass its bound for an input of `inputbytes` (shadebounds.h,
+// ShadeWork::overrun).
+ShadeWork drawshaded(Frame& frame, const Mesh& mesh, const Colour& front, const Colour& back, bool edges,
+                     int64_t inputbytes = 0, bool trace = false);
 
 }  // namespace framepeek

@@ -21,14 +21,19 @@ constexpr int64_t mib = int64_t{1} << 20;
 // Memory: the store (mesh.h) may take at most `meshbase` plus `meshperbyte`
 // bytes for every byte the input holds, and with the bytes of an input held
 // in memory (objectinput.h) never more than `meshceiling`. Checked on the
-// counts before the store is allocated. A vertex line takes 24 bytes of
-// store and a triangle 16, so a real model, whose lines are far longer than
-// 2 bytes a record, takes about one byte of store a byte of text. Reading
+// counts before the store is allocated, a vertex line at the 24 bytes it
+// takes and a triangle at `trianglebytes`, so a real model, whose lines are
+// far longer than 2 bytes a record, takes about one byte of store a byte
+// of text. Reading
 // costs about as much a byte of store whatever the lines, so the factor
 // bounds the time of the reading too.
 constexpr int64_t meshbase = 4 * mib;
 constexpr int64_t meshperbyte = 2;
 constexpr int64_t meshceiling = 1536 * mib;
+// A triangle as the bound counts it: more than the 12 bytes it takes, so
+// that the bound refuses exactly the files the manual's figures say.
+constexpr int64_t trianglebytes = 16;
+static_assert(trianglebytes >= static_cast<int64_t>(sizeof(Face)));
 
 // What the shaded view allocates beside the mesh: the frame, the depth
 // buffer and the wire view's owner of each pixel, the reduced picture, and
@@ -46,7 +51,7 @@ static_assert(meshceiling + framememory + programmemory <= int64_t{2000} * 1000 
 // The store of `nverts` vertices and `nfaces` faces.
 constexpr int64_t storebytes(int64_t nverts, int64_t nfaces)
 {
-    return nverts * static_cast<int64_t>(sizeof(Vertex)) + nfaces * static_cast<int64_t>(sizeof(Face));
+    return nverts * static_cast<int64_t>(sizeof(Vertex)) + nfaces * trianglebytes;
 }
 
 // Whether a store of these counts, beside `held` bytes of input kept in

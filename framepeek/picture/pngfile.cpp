@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace framepeek {
 
@@ -78,10 +79,10 @@ bool indexcolours(const RgbImage& image, Palette& palette, unsigned char* indice
     return true;
 }
 
-// What libpng's callbacks report back to the encoder.
+// What libpng's callbacks report back to the encoder, and the bytes it
+// has encoded so far.
 struct Encoding {
-    OutFile* out;
-    bool writefailed = false;
+    std::string* bytes;
     bool allocfailed = false;
 };
 
@@ -112,13 +113,17 @@ void onfree(png_structp, png_voidp block)
     std::free(block);
 }
 
+// The error leaves by longjmp, which must not cross the handler.
 void onwrite(png_structp png, png_bytep data, size_t len)
 {
     Encoding& e = encodingof(png, false);
-    if (!outwrite(*e.out, reinterpret_cast<const char*>(data), len)) {
-        e.writefailed = true;
-        png_error(png, "write failed");
+    try {
+        e.bytes->append(reinterpret_cast<const char*>(data), len);
+    } catch (const std::bad_alloc&) {
+        e.allocfailed = true;
     }
+    if (e.allocfailed)
+        png_error(png, "out of memory");
 }
 
 void onflush(png_structp) {}
@@ -158,8 +163,7 @@ PngWritten encode(Encoding& e, const Layout& layout)
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return e.writefailed ? PngWritten::nowrite : e.allocfailed ? PngWritten::nomemory
-                                                                   : PngWritten::noencode;
+        return e.allocfailed ? PngWritten::nomemory : PngWritten::noencode;
     }
     png_set_write_fn(png, &e, onwrite, onflush);
     png_set_IHDR(png, info, layout.width, layout.height, 8, colourtype(layout), PNG_INTERLACE_NONE,
@@ -191,19 +195,16 @@ bool pngname(std::string_view path)
 
 namespace {
 
-// The file at `path`, in place once encode() has written all of it.
-PngWritten writelayout(const std::string& path, const Layout& layout)
+// The whole file's bytes of `layout` into `bytes`, which are left empty
+// on any failure.
+PngWritten encodelayout(const Layout& layout, std::string& bytes)
 {
-    OutFile out;
-    if (!outopen(out, path))
-        return PngWritten::nowrite;
-    Encoding e{&out};
-    const PngWritten written = encode(e, layout);
-    if (written != PngWritten::whole) {
-        outabort(out);
-        return written;
-    }
-    return outcommit(out) ? PngWritten::whole : PngWritten::nowrite;
+    bytes.clear();
+    Encoding e{&bytes};
+    const PngWritten encoded = encode(e, layout);
+    if (encoded != PngWritten::whole)
+        bytes.clear();
+    return encoded;
 }
 
 // The image's pixels with their alpha: 0 for those of colour `clear`, 255
@@ -221,7 +222,7 @@ void addalpha(const RgbImage& image, Rgb clear, unsigned char* out)
 
 }  // namespace
 
-PngWritten writepng(const std::string& path, const RgbImage& image)
+PngWritten encodepng(const RgbImage& image, std::string& bytes)
 {
     const size_t pixels = static_cast<size_t>(image.width) * image.height;
     std::unique_ptr<unsigned char[]> indices(new (std::nothrow) unsigned char[pixels > 0 ? pixels : 1]);
@@ -230,11 +231,11 @@ PngWritten writepng(const std::string& path, const RgbImage& image)
     Palette palette;
     const bool fewcolours = pixels > 0 && indexcolours(image, palette, indices.get());
     if (fewcolours)
-        return writelayout(path, {image.width, image.height, indices.get(), 1, &palette, nullptr});
-    return writelayout(path, {image.width, image.height, image.pixels, 3, nullptr, nullptr});
+        return encodelayout({image.width, image.height, indices.get(), 1, &palette, nullptr}, bytes);
+    return encodelayout({image.width, image.height, image.pixels, 3, nullptr, nullptr}, bytes);
 }
 
-PngWritten writeclearpng(const std::string& path, const RgbImage& image, Rgb clear)
+PngWritten encodeclearpng(const RgbImage& image, Rgb clear, std::string& bytes)
 {
     const size_t pixels = static_cast<size_t>(image.width) * image.height;
     std::unique_ptr<unsigned char[]> indices(new (std::nothrow) unsigned char[pixels > 0 ? pixels : 1]);
@@ -247,19 +248,27 @@ PngWritten writeclearpng(const std::string& path, const RgbImage& image, Rgb cle
             const png_color& c = palette.colours[n];
             alphas[n] = c.red == clear.r && c.green == clear.g && c.blue == clear.b ? 0 : 255;
         }
-        return writelayout(path, {image.width, image.height, indices.get(), 1, &palette, alphas});
+        return encodelayout({image.width, image.height, indices.get(), 1, &palette, alphas}, bytes);
     }
     indices.reset();
     std::unique_ptr<unsigned char[]> withalpha(new (std::nothrow) unsigned char[pixels > 0 ? pixels * 4 : 1]);
     if (!withalpha)
         return PngWritten::nomemory;
     addalpha(image, clear, withalpha.get());
-    return writergbapng(path, {image.width, image.height, withalpha.get()});
+    return encodergbapng({image.width, image.height, withalpha.get()}, bytes);
 }
 
-PngWritten writergbapng(const std::string& path, const RgbaImage& image)
+PngWritten encodergbapng(const RgbaImage& image, std::string& bytes)
 {
-    return writelayout(path, {image.width, image.height, image.pixels, 4, nullptr, nullptr});
+    return encodelayout({image.width, image.height, image.pixels, 4, nullptr, nullptr}, bytes);
+}
+
+PngWritten writepng(const std::string& path, const RgbImage& image, const OutFileOptions& options)
+{
+    std::string bytes;
+    if (const PngWritten encoded = encodepng(image, bytes); encoded != PngWritten::whole)
+        return encoded;
+    return writefile(path, bytes.data(), bytes.size(), options) ? PngWritten::whole : PngWritten::nowrite;
 }
 
 }  // namespace framepeek

@@ -1,6 +1,6 @@
-// Pictures as PNG files, encoded by libpng: 8 bits a sample, no interlace,
-// no text or colour-space chunk, replaced as safely as every other output
-// (outfile.h).
+// Pictures as PNG files, encoded by libpng into memory, the whole file,
+// before it is written: 8 bits a sample, no interlace, no text or
+// colour-space chunk; written as safely as every other output (outfile.h).
 //
 // Two encodings, chosen by the picture: what was measured on the outline
 // pictures of the ten-tooth gear and of a dense gear of 336,000 faces
@@ -19,6 +19,7 @@
 //   bytes, and row filters cost more bytes on line drawings, not fewer).
 #pragma once
 
+#include "outfile.h"
 #include "rgbimage.h"
 
 #include <string>
@@ -30,26 +31,30 @@ namespace framepeek {
 // any letter case.
 bool pngname(std::string_view path);
 
-// What became of a PNG file.
+// What became of a PNG file, or of its encoding.
 enum class PngWritten {
-    whole,     // the file is in place
+    whole,     // the file is in place, or its bytes are encoded
     nowrite,   // the file could not be created, written or put in place
     noencode,  // libpng refused the picture
     nomemory,  // libpng, zlib or the palette's index could not have the memory they asked for
 };
 
-// Writes `image` as the PNG file `path`. On any failure nothing of the new
-// file is left and what stood at `path` before is untouched; nothing is
-// printed.
-PngWritten writepng(const std::string& path, const RgbImage& image);
+// The bytes of the PNG file of `image`, the whole file, into `bytes`; on
+// any failure `bytes` is left empty. Nothing is printed.
+PngWritten encodepng(const RgbImage& image, std::string& bytes);
 
 // The same with every pixel of colour `clear` fully transparent and every
 // other opaque: at most 256 colours, the palette as above with each entry's
 // alpha (a tRNS chunk); more, red, green, blue and alpha at level 3.
-PngWritten writeclearpng(const std::string& path, const RgbImage& image, Rgb clear);
+PngWritten encodeclearpng(const RgbImage& image, Rgb clear, std::string& bytes);
 
 // A picture with its alpha (a reduction under -clear): red, green, blue and
 // alpha, no row filter, zlib level 3.
-PngWritten writergbapng(const std::string& path, const RgbaImage& image);
+PngWritten encodergbapng(const RgbaImage& image, std::string& bytes);
+
+// encodepng, and the bytes written as the file `path`, replaced under
+// `options` (outfile.h). On any failure nothing of the new file is left
+// and what stood at `path` before is untouched.
+PngWritten writepng(const std::string& path, const RgbImage& image, const geomesh::OutFileOptions& options = {});
 
 }  // namespace framepeek

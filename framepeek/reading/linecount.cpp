@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
-#ifndef PLAIN_PATHS
+#ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
@@ -13,7 +13,7 @@ namespace framepeek {
 
 using namespace geomesh;
 
-#ifndef PLAIN_PATHS
+#ifdef __SSE2__
 namespace {
 
 // A byte of a lane counter wraps after 255 additions.
@@ -31,7 +31,7 @@ int64_t lanesum(__m128i counts)
 // bytes of a block compared with '\n' one place back mark the block's line
 // starts; those that are "v" or "f" add 1 to a lane counter of their own.
 // That is the plain count's rule with every line start looked at at once.
-LineCounts countlines(const char* data, size_t len)
+LineCounts countlinessse2(const char* data, size_t len)
 {
     if (len == 0)
         return {0, 0};
@@ -55,12 +55,15 @@ LineCounts countlines(const char* data, size_t len)
     }
     return n;
 }
-#else
+#endif
+
 LineCounts countlines(const char* data, size_t len)
 {
-    return countlinesplain(data, len);
+    if constexpr (plainpaths)
+        return countlinesplain(data, len);
+    else
+        return countlinessse2(data, len);
 }
-#endif
 
 LineCounts countlinesplain(const char* data, size_t len)
 {

@@ -15,9 +15,12 @@ struct LineCounts {
     int64_t faces;
 };
 
-// Sixteen bytes at a time, with the instructions every x86-64 has; in a
-// PLAIN_PATHS build, countlinesplain().
+// countlinessse2(), or in a PLAIN_PATHS build countlinesplain().
 LineCounts countlines(const char* data, size_t len);
+
+// Sixteen bytes at a time, with the instructions every x86-64 has (defined
+// only where the target has SSE2).
+LineCounts countlinessse2(const char* data, size_t len);
 
 // Line by line: the definition countlines() is held to, and its plain twin.
 LineCounts countlinesplain(const char* data, size_t len);

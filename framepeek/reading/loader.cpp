@@ -8,7 +8,6 @@
 #include "objectinput.h"
 #include "outfile.h"
 #include "plainpaths.h"
-#include "settings.h"
 #include "shadebounds.h"
 #include "stagetimes.h"
 #include "upright.h"
@@ -27,8 +26,26 @@ using namespace geomesh;
 
 namespace {
 
-// Loader state of the parsing pass. The names serve only the verbose trace.
+// The trace shows every vertex turned as its line is read, so a verbose
+// load turns while parsing; otherwise all vertices are turned in one loop
+// after the pass (turnmodel, view.h), which gives the same points. -fit and
+// -up auto need every point read before any is turned, so they always turn
+// after the pass, and trace there.
+bool turnswhileparsing(const ParseSettings& settings)
+{
+    return settings.verbose && !settings.fit && settings.up != Up::fromshape;
+}
+
+// Loader state of the parsing pass: the mesh filled, what the settings ask
+// of the pass, and the records filled so far. The names serve only the
+// verbose trace.
 struct ParseState {
+    Mesh& mesh;
+    bool verbose;
+    bool wavefront;
+    bool turning;  // turnswhileparsing
+    Up up;
+    View view;
     int nverts = 0;
     int nfaces = 0;
     // Counted in 64 bits: markers take no room in the store, so a file may
@@ -36,10 +53,6 @@ struct ParseState {
     int64_t subobject = 0;
     std::string objectname;
     std::string surfacename;
-
-    // What a face keeps of the counter: the counter itself below 2^31, its
-    // low 32 bits past that; nothing reads it back.
-    int obj() const { return static_cast<int>(subobject); }
 };
 
 const char* findspace(const char* from, const char* to)
@@ -96,57 +109,30 @@ bool readthree(const char* line, const char* eol, T out[3],
     return true;
 }
 
-// The trace shows every vertex turned as its line is read, so only a verbose
-// load turns while parsing; otherwise all vertices are turned in one loop
-// after the pass, which gives the same points. -fit and -up auto need every
-// point read before any is turned, so they always turn after the pass, and
-// trace there.
-bool turnsafterpass()
+ParseState parsestate(Mesh& mesh, const ParseSettings& settings)
 {
-    return !verbose || fit || upsetting(upaxis) == Up::fromshape;
-}
-
-void tracevertex(int n, const Vertex& read, const Vertex& r)
-{
-    std::cout << "Vertex " << n << " added : " << read.x << "," << read.y << "," << read.z
-              << " (" << r.x << "," << r.y << "," << r.z << ")" << std::endl;
+    return {mesh, settings.verbose, settings.wavefront, turnswhileparsing(settings), settings.up, settings.view, 0, 0, 0, {}, {}};
 }
 
 void storevertex(ParseState& st, double x, double y, double z)
 {
     int n = ++st.nverts;
-    if (turnsafterpass()) {
-        vert[n - 1] = {x, y, z};  // turned after the pass, see turnvertices
+    if (!st.turning) {
+        st.mesh.vertices[n - 1] = {x, y, z};  // turned after the pass (turnmodel)
         return;
     }
-    const Vertex taken = standup(upsetting(upaxis), {x, y, z});
-    Vertex r = viewpoint(taken.x, taken.y, taken.z);
-    vert[n - 1] = r;
+    const Vertex taken = standup(st.up, {x, y, z});
+    Vertex r = viewpoint(st.view, taken.x, taken.y, taken.z);
+    st.mesh.vertices[n - 1] = r;
     tracevertex(n, {x, y, z}, r);
 }
 
 void vertexline(ParseState& st, const char* line, const char* eol)
 {
     double xyz[3];
-    if (st.nverts >= verts || !readthree(line, eol, xyz, quickatof, fieldatof))
+    if (st.nverts >= st.mesh.vertexcount || !readthree(line, eol, xyz, quickatof, fieldatof))
         return;
     storevertex(st, xyz[0], xyz[1], xyz[2]);
-}
-
-// The whole store at once (viewturn), or, traced, one vertex after the
-// other. Traced here only under -fit: a verbose load without it has turned
-// and traced every vertex while parsing.
-void turnvertices()
-{
-    if (!verbose) {
-        viewturn(vert, verts);
-        return;
-    }
-    for (int i = 0; i < verts; ++i) {
-        Vertex read = vert[i];
-        vert[i] = viewpoint(read.x, read.y, read.z);
-        tracevertex(i + 1, read, vert[i]);
-    }
 }
 
 void traceface(int n, const Face& f)
@@ -157,15 +143,15 @@ void traceface(int n, const Face& f)
 void storeface(ParseState& st, int a, int b, int c)
 {
     int n = ++st.nfaces;
-    face[n - 1] = {st.obj(), a, b, c};
-    if (verbose)
-        traceface(n, face[n - 1]);
+    st.mesh.faces[n - 1] = {a, b, c};
+    if (st.verbose)
+        traceface(n, st.mesh.faces[n - 1]);
 }
 
 void faceline(ParseState& st, const char* line, const char* eol)
 {
     int abc[3];
-    if (st.nfaces >= faces || !readthree(line, eol, abc, quickatoi, fieldatoi))
+    if (st.nfaces >= st.mesh.facecount || !readthree(line, eol, abc, quickatoi, fieldatoi))
         return;
     storeface(st, abc[0], abc[1], abc[2]);
 }
@@ -190,10 +176,10 @@ void commentline(ParseState& st, const char* line, const char* eol)
     std::string_view text(line, static_cast<size_t>(eol - line));
     if (findmarker(text, "<object", st.objectname)) {
         ++st.subobject;
-        if (verbose)
+        if (st.verbose)
             std::cout << "Sub-object " << st.subobject << " <" << st.objectname << "> merged." << std::endl;
     }
-    if (findmarker(text, "<surface", st.surfacename) && verbose)
+    if (findmarker(text, "<surface", st.surfacename) && st.verbose)
         std::cout << "Surface <" << st.surfacename << "> merged." << std::endl;
 }
 
@@ -204,15 +190,15 @@ void standardline(ParseState& st, const char* line, const char* eol)
     const char* rest;
     switch (classify(line, eol, rest)) {
     case Statement::vertex:
-        if (st.nverts < verts) {
+        if (st.nverts < st.mesh.vertexcount) {
             Vertex p = readvertex(rest, eol);
             storevertex(st, p.x, p.y, p.z);
         }
         break;
     case Statement::face: {
-        int64_t n = readfan(rest, eol, st.nverts, st.obj(), face + st.nfaces, faces - st.nfaces);
-        for (int64_t i = 0; verbose && i < n; ++i)
-            traceface(st.nfaces + 1 + static_cast<int>(i), face[st.nfaces + i]);
+        int64_t n = readfan(rest, eol, st.nverts, st.mesh.faces + st.nfaces, st.mesh.facecount - st.nfaces);
+        for (int64_t i = 0; st.verbose && i < n; ++i)
+            traceface(st.nfaces + 1 + static_cast<int>(i), st.mesh.faces[st.nfaces + i]);
         st.nfaces += static_cast<int>(n);
         break;
     }
@@ -226,7 +212,7 @@ void standardline(ParseState& st, const char* line, const char* eol)
 
 void parseline(ParseState& st, const char* line, const char* eol)
 {
-    if (wavefront) {
+    if (st.wavefront) {
         standardline(st, line, eol);
         return;
     }
@@ -256,29 +242,29 @@ const char* storecommon(ParseState& st, const char* line, const char* end)
 {
     if constexpr (plainpaths)
         return nullptr;
-    if (*line == 'v' && st.nverts < verts) {
+    if (*line == 'v' && st.nverts < st.mesh.vertexcount) {
         double xyz[3];
         const char* eol = commonvertex(line, end, xyz);
-        if (eol && verbose)
+        if (eol && st.verbose)
             storevertex(st, xyz[0], xyz[1], xyz[2]);  // traced, and turned while parsing
         else if (eol)
-            vert[st.nverts++] = {xyz[0], xyz[1], xyz[2]};
+            st.mesh.vertices[st.nverts++] = {xyz[0], xyz[1], xyz[2]};
         return eol;
     }
-    if (*line == 'f' && st.nfaces < faces) {
+    if (*line == 'f' && st.nfaces < st.mesh.facecount) {
         int abc[3];
         const char* eol = commonface(line, end, abc);
-        if (eol && verbose)
+        if (eol && st.verbose)
             storeface(st, abc[0], abc[1], abc[2]);
         else if (eol)
-            face[st.nfaces++] = {st.obj(), abc[0], abc[1], abc[2]};
+            st.mesh.faces[st.nfaces++] = {abc[0], abc[1], abc[2]};
         return eol;
     }
     return nullptr;
 }
 
 // Under -std a carriage return ends a line too (wavefront.h).
-const char* lineend(const char* p, const char* end)
+const char* lineend(const char* p, const char* end, bool wavefront)
 {
     if (wavefront)
         return statementend(p, end);
@@ -286,111 +272,43 @@ const char* lineend(const char* p, const char* end)
     return nl ? static_cast<const char*>(nl) : end;
 }
 
-void parsebytes(ParseState& st, const char* data, size_t len)
+void parsechunk(ParseState& st, const char* data, size_t len)
 {
     walklines(data, len, [&st](const char* p, const char* end) {
         const char* eol = storecommon(st, p, end);
         if (!eol) {
-            eol = lineend(p, end);
+            eol = lineend(p, end, st.wavefront);
             parseline(st, p, eol);
         }
         return eol;
     });
 }
 
-// The axis -up names, or under -up auto the one chosen from the model as
-// read (and its line unless quiet); every point stood up by it.
-void standvertices(Origin origin)
-{
-    Up up = upsetting(upaxis);
-    if (up == Up::fromshape) {
-        stagestart();
-        up = chooseup(vert, verts, face, faces, origin);
-        stagestop("up");
-        if (!quiet)
-            std::cout << "Up: " << upname(up) << std::endl;
-    }
-    standall(up, vert, verts);
-}
-
-// The box of the points as read decides the fit, so it comes between the
-// pass and the turn.
-void fitvertices()
-{
-    stagestart();
-    Fit f = findfit(vert, verts);
-    applyfit(f, vert, verts);
-    stagestop("fit");
-    if (!quiet)
-        std::cout << fitline(f) << std::endl;
-}
-
 // -std: the triangles keep their order, those with a corner that names no
-// vertex of the store (0, or past the last vertex) left out. Other readers
+// vertex of the mesh (0, or past the last vertex) left out. Other readers
 // refuse a whole file for one such corner, and the picture never drew them.
-void dropunnamed()
+void dropunnamed(Mesh& mesh)
 {
     int kept = 0;
-    for (int i = 0; i < faces; ++i)
-        if (cornersinstore(face[i]))
-            face[kept++] = face[i];
-    faces = kept;
+    for (int i = 0; i < mesh.facecount; ++i)
+        if (cornersinstore(mesh.faces[i], mesh.vertexcount))
+            mesh.faces[kept++] = mesh.faces[i];
+    mesh.facecount = kept;
 }
 
-// The store keeps the records the pass filled, under -std only the
-// triangles it can draw; then the vertices are stood up as -up says
-// (before the fit, which fits the model as the view takes it in), fitted
-// under -fit, and turned. A load that turned while parsing stood each point
-// up there.
-void endparse(const ParseState& st, Origin origin = Origin::objectfile)
+// The mesh keeps the records the pass filled, under -std only the
+// triangles it can draw.
+Parsed endparse(ParseState& st, Read read)
 {
-    verts = st.nverts;
-    faces = st.nfaces;
-    if (wavefront)
-        dropunnamed();
+    st.mesh.vertexcount = st.nverts;
+    st.mesh.facecount = st.nfaces;
+    if (st.wavefront)
+        dropunnamed(st.mesh);
     stagestop("parse");
-    if (turnsafterpass())
-        standvertices(origin);
-    if (fit)
-        fitvertices();
-    stagestart();
-    if (turnsafterpass())
-        turnvertices();
-    stagestop("turn");
-}
-
-// Counting stops where a read fails; the lines before it are counted.
-Read countinput(Input& in, LineCounts& n)
-{
-    stagestart();
-    Read got = eachchunk(in, [&n](const char* data, size_t len) {
-        LineCounts more = countpass(data, len);
-        n.verts += more.verts;
-        n.faces += more.faces;
-    });
-    stagestop("count");
-    return got;
-}
-
-// The file is read anew, so what another process did to it meanwhile may
-// show: lines that went since the count are missing, and lines that came are
-// not stored, since the store has room only for the counted ones.
-Read parseinput(Input& in)
-{
-    stagestart();
-    ParseState st;
-    Read got = eachchunk(in, [&st](const char* data, size_t len) { parsebytes(st, data, len); });
-    endparse(st);
-    return got;
-}
-
-// Neither output may replace the file being read (outfile.h): a picture
-// named like its input, or a copy whose path reaches it through a link.
-void guardinput(const Input& in)
-{
-    struct stat st;
-    if (in.fd >= 0 && ::fstat(in.fd, &st) == 0)
-        outfilekeep = {true, st.st_dev, st.st_ino};
+    Parsed parsed;
+    parsed.read = read;
+    parsed.turned = st.turning;
+    return parsed;
 }
 
 // How a read that ends the load ends it.
@@ -408,6 +326,13 @@ Load loadfailure(Read got)
     }
 }
 
+// A failed read that ends the load however far it got: the others leave
+// the lines read before them loaded.
+bool endsload(Read got)
+{
+    return got == Read::nomemory || got == Read::toolong || got == Read::linetoolong;
+}
+
 // The size of an STL input, for the shaded view's outline bound: the
 // file's, or the bytes a pipe held.
 int64_t stlbytes(const Input& in)
@@ -419,18 +344,112 @@ int64_t stlbytes(const Input& in)
 }
 
 static_assert(static_cast<int64_t>(inputlimit) < shadebounds::meshceiling,
-              "the most bytes a pipe's input is held in leave room for a store under the ceiling");
+              "the most bytes a pipe's input is held in leave room for a mesh under the ceiling");
 
-// Under -shade a store past the bound (shadebounds.h) is never allocated.
-bool storeallowed(const LineCounts& n, const Input& in)
+// A pass that counts and checks the facets.
+Counted countstl(Source& source)
 {
-    const int64_t held = in.regular ? 0 : static_cast<int64_t>(in.size);
-    return !shade || shadebounds::meshfits(n.verts, n.faces, held, static_cast<int64_t>(in.read));
+    Counted counted;
+    counted.inputbytes = stlbytes(source.in);
+    stagestart();
+    const StlPass pass = readstl(source.in, {});
+    stagestop("count");
+    counted.read = pass.read;
+    counted.fault = pass.fault;
+    if (pass.read != Read::ok)
+        counted.ends = loadfailure(pass.read);
+    else if (pass.fault.why != StlFault::Why::none)
+        counted.ends = Load::brokenstl;
+    counted.counts = {3 * pass.facets, pass.facets};
+    return counted;
+}
+
+// Counting stops where a read fails; the lines before it are counted.
+Counted countlinesof(Source& source, bool wavefront)
+{
+    Counted counted;
+    counted.read = source.opened;
+    if (source.opened == Read::ok) {
+        stagestart();
+        LineCounts& n = counted.counts;
+        counted.read = eachchunk(source.in, [&n, wavefront](const char* data, size_t len) {
+            LineCounts more = countpass(data, len, wavefront);
+            n.verts += more.verts;
+            n.faces += more.faces;
+        });
+        stagestop("count");
+    }
+    if (endsload(counted.read))
+        counted.ends = loadfailure(counted.read);
+    counted.inputbytes = static_cast<int64_t>(source.in.read);
+    return counted;
+}
+
+// The mesh filled by the STL reader, the points as read, goes through the
+// object file's vertex and face lines: v, v, v, then f, a facet at a time.
+void storefacets(ParseState& st, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            const Vertex read = st.mesh.vertices[st.nverts];
+            storevertex(st, read.x, read.y, read.z);
+        }
+        if (st.verbose)
+            traceface(st.nfaces + 1, st.mesh.faces[st.nfaces]);
+        ++st.nfaces;
+    }
+}
+
+Parsed parsestl(Source& source, Mesh& mesh, const ParseSettings& settings)
+{
+    stagestart();
+    const StlPass filled = readstl(source.in, {mesh.vertices, mesh.faces, mesh.facecount});
+    if (filled.read != Read::ok || filled.fault.why != StlFault::Why::none) {
+        Parsed parsed;
+        parsed.read = filled.read;
+        parsed.fault = filled.fault;
+        parsed.ends = filled.read != Read::ok ? loadfailure(filled.read) : Load::brokenstl;
+        return parsed;
+    }
+    ParseState st = parsestate(mesh, settings);
+    storefacets(st, static_cast<int>(filled.facets));
+    return endparse(st, Read::ok);
 }
 
 }  // namespace
 
-LineCounts countpass(const char* data, size_t len)
+Source::Source(Source&& other) noexcept
+    : in(other.in), opened(other.opened), id(other.id)
+{
+    other.in = Input();
+}
+
+Source::~Source()
+{
+    closeinput(in);
+}
+
+// Neither output may replace the file being read (outfile.h): a picture
+// named like its input, or a copy whose path reaches it through a link.
+Source readinput(const std::string& name, bool wavefront)
+{
+    Source source;
+    if (!name.empty())
+        source.opened = openinput(name, wavefront ? Rules::standard : Rules::firstchar, source.in);
+    struct stat st;
+    if (source.in.fd >= 0 && ::fstat(source.in.fd, &st) == 0)
+        source.id = {true, st.st_dev, st.st_ino};
+    return source;
+}
+
+Counted countinput(Source& source, bool wavefront)
+{
+    if (source.opened == Read::ok && source.in.stl != StlKind::none)
+        return countstl(source);
+    return countlinesof(source, wavefront);
+}
+
+LineCounts countpass(const char* data, size_t len, bool wavefront)
 {
     if (!wavefront)
         return countlines(data, len);
@@ -438,113 +457,41 @@ LineCounts countpass(const char* data, size_t len)
     return {n.vertices, n.triangles};
 }
 
-void parselines(const char* data, size_t len)
+bool meshallowed(const Counted& counted, const Source& source)
+{
+    const Input& in = source.in;
+    if (in.stl != StlKind::none)
+        return shadebounds::meshfits(counted.counts.verts, counted.counts.faces, static_cast<int64_t>(in.piped.size),
+                                     counted.inputbytes);
+    const int64_t held = in.regular ? 0 : static_cast<int64_t>(in.size);
+    return shadebounds::meshfits(counted.counts.verts, counted.counts.faces, held, static_cast<int64_t>(in.read));
+}
+
+// The parsing pass runs even when the count failed, over at most the lines
+// the count saw.
+Parsed parseinput(Source& source, Mesh& mesh, const ParseSettings& settings)
+{
+    if (source.opened == Read::ok && source.in.stl != StlKind::none)
+        return parsestl(source, mesh, settings);
+    stagestart();
+    ParseState st = parsestate(mesh, settings);
+    const Read got = eachchunk(source.in, [&st](const char* data, size_t len) { parsechunk(st, data, len); });
+    return endparse(st, got);
+}
+
+Load loadended(const Counted& counted, const Parsed& parsed)
+{
+    if (endsload(parsed.read))
+        return loadfailure(parsed.read);
+    return counted.read == Read::ok && parsed.read == Read::ok ? Load::done : Load::unreadable;
+}
+
+Parsed parsebytes(const char* data, size_t len, Mesh& mesh, const ParseSettings& settings)
 {
     stagestart();
-    ParseState st;
-    parsebytes(st, data, len);
-    endparse(st);
-}
-
-namespace {
-
-// The store filled by the STL reader, the points as read, goes through
-// the object file's vertex and face lines: v, v, v, then f, a facet at a
-// time.
-void storefacets(ParseState& st, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        for (int k = 0; k < 3; ++k) {
-            const Vertex read = vert[st.nverts];
-            storevertex(st, read.x, read.y, read.z);
-        }
-        if (verbose)
-            traceface(st.nfaces + 1, face[st.nfaces]);
-        ++st.nfaces;
-    }
-}
-
-}  // namespace
-
-Load loadstl(Input& in, ModelRead& loaded)
-{
-    loaded.stl = true;
-    stagestart();
-    const StlPass counted = readstl(in, {});
-    stagestop("count");
-    if (counted.read != Read::ok)
-        return loadfailure(counted.read);
-    if (counted.fault.why != StlFault::Why::none) {
-        loaded.fault = counted.fault;
-        return Load::brokenstl;
-    }
-    if (!quiet)
-        std::cout << 3 * counted.facets << " vertices, " << counted.facets << " faces found." << std::endl;
-    const LineCounts n = {3 * counted.facets, counted.facets};
-    if (shade && !shadebounds::meshfits(n.verts, n.faces, static_cast<int64_t>(in.piped.size), loaded.inputbytes))
-        return Load::toomuch;
-    if (!allocstore(n.verts, n.faces))
-        return Load::nomemory;
-    stagestart();
-    const StlPass filled = readstl(in, {vert, face, counted.facets});
-    if (filled.read != Read::ok || filled.fault.why != StlFault::Why::none) {
-        freestore();
-        loaded.fault = filled.fault;
-        return filled.read != Read::ok ? loadfailure(filled.read) : Load::brokenstl;
-    }
-    ParseState st;
-    storefacets(st, static_cast<int>(filled.facets));
-    endparse(st, Origin::stl);
-    return Load::done;
-}
-
-// A read that fails in either pass leaves the lines read before it loaded
-// and makes the load unreadable; the parsing pass runs even when the count
-// failed, over at most the lines the count saw. An input too long to hold
-// ends the load before its count line, as one whose bytes do not fit in
-// memory does.
-Load loadobject(const std::string& name)
-{
-    ModelRead loaded;
-    return loadobject(name, loaded);
-}
-
-Load loadobject(const std::string& name, ModelRead& loaded)
-{
-    Input in;
-    Read got = name.empty() ? Read::ok : openinput(name, wavefront ? Rules::standard : Rules::firstchar, in);
-    guardinput(in);
-    if (got == Read::ok && in.stl != StlKind::none) {
-        loaded.inputbytes = stlbytes(in);
-        const Load stl = loadstl(in, loaded);
-        closeinput(in);
-        return stl;
-    }
-    LineCounts n = {0, 0};
-    if (got == Read::ok)
-        got = countinput(in, n);
-    if (got == Read::nomemory || got == Read::toolong || got == Read::linetoolong) {
-        closeinput(in);
-        return loadfailure(got);
-    }
-    if (!quiet)
-        std::cout << n.verts << " vertices, " << n.faces << " faces found." << std::endl;
-    loaded.inputbytes = static_cast<int64_t>(in.read);
-    if (!storeallowed(n, in)) {
-        closeinput(in);
-        return Load::toomuch;
-    }
-    if (!allocstore(n.verts, n.faces)) {
-        closeinput(in);
-        return Load::nomemory;
-    }
-    Read parsed = parseinput(in);
-    closeinput(in);
-    if (parsed == Read::nomemory || parsed == Read::toolong || parsed == Read::linetoolong) {
-        freestore();
-        return loadfailure(parsed);
-    }
-    return got == Read::ok && parsed == Read::ok ? Load::done : Load::unreadable;
+    ParseState st = parsestate(mesh, settings);
+    parsechunk(st, data, len);
+    return endparse(st, Read::ok);
 }
 
 }  // namespace framepeek

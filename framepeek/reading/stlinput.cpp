@@ -272,7 +272,7 @@ void keepfacet(Pass& t)
         for (int k = 0; k < 3; ++k)
             t.store.vert[3 * i + k] = {t.corner[k][0], t.corner[k][1], t.corner[k][2]};
         const int first = static_cast<int>(3 * i + 1);
-        t.store.face[i] = {0, first, first + 1, first + 2};
+        t.store.face[i] = {first, first + 1, first + 2};
     }
     t.got.facets = i + 1;
 }

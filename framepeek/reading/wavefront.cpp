@@ -7,7 +7,7 @@
 
 #include <climits>
 #include <cstring>
-#ifndef PLAIN_PATHS
+#ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
@@ -131,7 +131,7 @@ int cornerindex(const char* word, const char* end, int64_t nread)
     return readcorner(word, end, nread);
 }
 
-int64_t readfan(const char* rest, const char* eol, int64_t nread, int subobject, Face* out, int64_t room)
+int64_t readfan(const char* rest, const char* eol, int64_t nread, Face* out, int64_t room)
 {
     const char* p = rest;
     int corners[2];
@@ -143,7 +143,7 @@ int64_t readfan(const char* rest, const char* eol, int64_t nread, int subobject,
     int64_t n = 0;
     for (; n < room && toword(p, eol); ++n) {
         int corner = wordcorner(p, eol, nread);
-        out[n] = {subobject, corners[0], corners[1], corner};
+        out[n] = {corners[0], corners[1], corner};
         corners[1] = corner;
     }
     return n;
@@ -195,7 +195,7 @@ Tally countstatementsplain(const char* data, size_t len)
     return tally;
 }
 
-#ifndef PLAIN_PATHS
+#ifdef __SSE2__
 namespace {
 
 // The bits of the blanks, line ends and "#" among the 16 bytes at `p`.
@@ -280,7 +280,7 @@ const char* countcommon(const char* p, const char* end, Tally& tally)
 }  // namespace
 
 // Sixteen bytes at a time while they last, as quickcorners looks.
-const char* statementend(const char* p, const char* end)
+const char* statementendsse2(const char* p, const char* end)
 {
     const __m128i newline = _mm_set1_epi8('\n'), creturn = _mm_set1_epi8('\r');
     for (; end - p >= 16; p += 16) {
@@ -293,29 +293,35 @@ const char* statementend(const char* p, const char* end)
     return statementendplain(p, end);
 }
 
-Tally countstatements(const char* data, size_t len)
+Tally countstatementssse2(const char* data, size_t len)
 {
     Tally tally;
     walklines(data, len, [&tally](const char* p, const char* end) {
         const char* eol = countcommon(p, end, tally);
         if (!eol) {
-            eol = statementend(p, end);
+            eol = statementendsse2(p, end);
             countline(p, eol, tally);
         }
         return eol;
     });
     return tally;
 }
-#else
+#endif
+
 const char* statementend(const char* p, const char* end)
 {
-    return statementendplain(p, end);
+    if constexpr (plainpaths)
+        return statementendplain(p, end);
+    else
+        return statementendsse2(p, end);
 }
 
 Tally countstatements(const char* data, size_t len)
 {
-    return countstatementsplain(data, len);
+    if constexpr (plainpaths)
+        return countstatementsplain(data, len);
+    else
+        return countstatementssse2(data, len);
 }
-#endif
 
 }  // namespace framepeek

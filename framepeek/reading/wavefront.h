@@ -52,9 +52,8 @@ int cornerindex(const char* word, const char* end, int64_t nread);
 // The triangles of a face line from `rest`, what follows its "f", fanned
 // from the first corner: (c1, c2, c3), (c1, c3, c4), ...; a face of n
 // corners gives n - 2, one of fewer than three gives none. They are written
-// to `out` with `obj` = `subobject`, at most `room` of them; returns how
-// many were written.
-int64_t readfan(const char* rest, const char* eol, int64_t nread, int subobject, Face* out, int64_t room);
+// to `out`, at most `room` of them; returns how many were written.
+int64_t readfan(const char* rest, const char* eol, int64_t nread, Face* out, int64_t room);
 
 // What the counting pass finds: vertex lines, and the triangles of the face
 // lines.
@@ -66,13 +65,18 @@ struct Tally {
 void countline(const char* line, const char* eol, Tally& tally);
 
 // The end of the line that begins at `p`: its first '\n' or '\r', or `end`.
-// Sixteen bytes at a time; byte by byte in a PLAIN_PATHS build.
+// statementendsse2(), sixteen bytes at a time, or in a PLAIN_PATHS build
+// statementendplain(), byte by byte.
 const char* statementend(const char* p, const char* end);
+const char* statementendsse2(const char* p, const char* end);
 
 // countline over every line of the bytes, each ended by '\n', '\r' or the
-// end of the bytes. The common lines are counted on the way to their ends,
-// sixteen bytes at a time; in a PLAIN_PATHS build, countstatementsplain().
+// end of the bytes: countstatementssse2(), which counts the common lines on
+// the way to their ends sixteen bytes at a time, or in a PLAIN_PATHS build
+// countstatementsplain(). The SSE2 routes are defined only where the target
+// has SSE2.
 Tally countstatements(const char* data, size_t len);
+Tally countstatementssse2(const char* data, size_t len);
 
 // Line by line, each line by countline: the definition countstatements() is
 // held to, and its plain twin.

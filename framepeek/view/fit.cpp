@@ -1,6 +1,9 @@
 #include "fit.h"
 
+#include "stagetimes.h"
+
 #include <cmath>
+#include <iostream>
 #include <sstream>
 
 namespace framepeek {
@@ -91,6 +94,16 @@ std::string fitline(const Fit& fit)
     std::ostringstream line;
     line << "Fit: scale " << fit.scale << " about " << c.x + 0.0 << "," << c.y + 0.0 << "," << c.z + 0.0;
     return line.str();
+}
+
+void fitmodel(Mesh& mesh, bool quiet)
+{
+    stagestart();
+    const Fit fit = findfit(mesh.vertices, mesh.vertexcount);
+    applyfit(fit, mesh.vertices, mesh.vertexcount);
+    stagestop("fit");
+    if (!quiet)
+        std::cout << fitline(fit) << std::endl;
 }
 
 }  // namespace framepeek

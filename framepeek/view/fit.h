@@ -36,4 +36,8 @@ void applyfit(const Fit& fit, Vertex* points, int count);
 // numbers with six significant digits, a zero without its sign, no newline.
 std::string fitline(const Fit& fit);
 
+// The fit stage of a run (-fit): the mesh's points fitted, by the box of
+// the points as read and stood up, and the fit line unless quiet.
+void fitmodel(Mesh& mesh, bool quiet);
+
 }  // namespace framepeek

@@ -1,6 +1,9 @@
 #include "upright.h"
 
+#include "stagetimes.h"
+
 #include <cmath>
+#include <iostream>
 
 namespace framepeek {
 
@@ -221,6 +224,18 @@ Up chooseup(const Vertex* v, int nverts, const Face* f, int nfaces, Origin origi
     if (const int prism = prismaxis(flats, extent); prism >= 0)
         return axisup[prism];
     return Up::y;
+}
+
+void standmodel(Mesh& mesh, Up up, bool quiet, Origin origin)
+{
+    if (up == Up::fromshape) {
+        stagestart();
+        up = chooseup(mesh.vertices, mesh.vertexcount, mesh.faces, mesh.facecount, origin);
+        stagestop("up");
+        if (!quiet)
+            std::cout << "Up: " << upname(up) << std::endl;
+    }
+    standall(up, mesh.vertices, mesh.vertexcount);
 }
 
 }  // namespace framepeek

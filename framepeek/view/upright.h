@@ -82,4 +82,9 @@ enum class Origin { objectfile,
 // and unless a plate decides, one over the faces.
 Up chooseup(const Vertex* v, int nverts, const Face* f, int nfaces, Origin origin);
 
+// The upright stage of a run: every point of the mesh stood up by `up`, or
+// under Up::fromshape by the axis chosen from the mesh (chooseup), which is
+// then named on its line, "Up: y", unless quiet.
+void standmodel(Mesh& mesh, Up up, bool quiet, Origin origin);
+
 }  // namespace framepeek

@@ -3,9 +3,10 @@
 #include "plainpaths.h"
 #include "polar.h"
 #include "ringperiod.h"
-#include "settings.h"
+#include "stagetimes.h"
 
 #include <cmath>
+#include <iostream>
 #include <vector>
 
 namespace framepeek {
@@ -26,12 +27,12 @@ void turntwo(double& u1, double& v1, double& u2, double& v2, double by)
 }
 
 // What rotate() and persp() do after the turn about z, for two vertices.
-void finishtwo(Vertex& a, Vertex& b)
+void finishtwo(const View& view, Vertex& a, Vertex& b)
 {
-    turntwo(a.z, a.y, b.z, b.y, rotx);
-    turntwo(a.x, a.z, b.x, b.z, roty);
-    a = persp(a.x, a.y, a.z);
-    b = persp(b.x, b.y, b.z);
+    turntwo(a.z, a.y, b.z, b.y, view.rotx);
+    turntwo(a.x, a.z, b.x, b.z, view.roty);
+    a = persp(view.perspective, a.x, a.y, a.z);
+    b = persp(view.perspective, b.x, b.y, b.z);
 }
 
 // A point's (x, y) as read, and as the turn about z left it.
@@ -54,7 +55,7 @@ struct TurnRing {
     }
 };
 
-TurnRing makering(size_t period, const Vertex& first)
+TurnRing makering(size_t period, const Vertex& first, double rotz)
 {
     double tx = first.x, ty = first.y;
     turn(tx, ty, rotz);
@@ -77,7 +78,7 @@ bool reuse(const FirstTurn& s, Vertex& p)
 
 // The turns about z of two vertices, taken from the ring where it can,
 // worked out side by side where neither can.
-void firstturns(TurnRing& ring, Vertex& a, Vertex& b)
+void firstturns(TurnRing& ring, Vertex& a, Vertex& b, double rotz)
 {
     const Vertex reada = a, readb = b;
     FirstTurn& sa = ring.next();
@@ -101,41 +102,43 @@ void firstturns(TurnRing& ring, Vertex& a, Vertex& b)
 // the operands, and which one depends on how the compiler laid out the
 // code; and a NaN anywhere along the way leaves one in the result. So a
 // result that holds a NaN is worked out again by viewpoint() itself.
-void plainwherenan(Vertex& turned, const Vertex& read)
+void plainwherenan(const View& view, Vertex& turned, const Vertex& read)
 {
     if (std::isnan(turned.x) || std::isnan(turned.y) || std::isnan(turned.z))
-        turned = viewpoint(read.x, read.y, read.z);
+        turned = viewpoint(view, read.x, read.y, read.z);
 }
 
-// The fast path: pairs of vertices, the last of an odd count alone.
-void turnpairs(Vertex* v, int n)
+// The fast path: pairs of vertices, the last of an odd count alone. The
+// view is a local copy, which no store to a vertex can change, so its
+// angles stay in registers.
+void turnpairs(const View view, Vertex* v, int n)
 {
     const int period = findperiod(v, n);
-    TurnRing ring = period > 0 ? makering(static_cast<size_t>(period), v[0]) : TurnRing();
+    TurnRing ring = period > 0 ? makering(static_cast<size_t>(period), v[0], view.rotz) : TurnRing();
     int i = 0;
     for (; i + 1 < n; i += 2) {
         const Vertex a = v[i], b = v[i + 1];
         if (period > 0)
-            firstturns(ring, v[i], v[i + 1]);
+            firstturns(ring, v[i], v[i + 1], view.rotz);
         else
-            turntwo(v[i].x, v[i].y, v[i + 1].x, v[i + 1].y, rotz);
-        finishtwo(v[i], v[i + 1]);
-        plainwherenan(v[i], a);
-        plainwherenan(v[i + 1], b);
+            turntwo(v[i].x, v[i].y, v[i + 1].x, v[i + 1].y, view.rotz);
+        finishtwo(view, v[i], v[i + 1]);
+        plainwherenan(view, v[i], a);
+        plainwherenan(view, v[i + 1], b);
     }
     if (i < n)
-        v[i] = viewpoint(v[i].x, v[i].y, v[i].z);
+        v[i] = viewpoint(view, v[i].x, v[i].y, v[i].z);
 }
 
 }  // namespace
 
-Vertex viewpoint(double x, double y, double z)
+Vertex viewpoint(const View& view, double x, double y, double z)
 {
-    Vertex r = rotate(x, y, z, rotz, rotx, roty);
-    return persp(r.x, r.y, r.z);
+    Vertex r = rotate(x, y, z, view.rotz, view.rotx, view.roty);
+    return persp(view.perspective, r.x, r.y, r.z);
 }
 
-Vertex persp(double x, double y, double z)
+Vertex persp(double perspective, double x, double y, double z)
 {
     if (perspective == 0)
         return {x, y, z};
@@ -143,14 +146,35 @@ Vertex persp(double x, double y, double z)
     return {x * s, y * s, z};
 }
 
-void viewturn(Vertex* v, int n)
+void viewturn(const View& view, Vertex* v, int n)
 {
     if constexpr (plainpaths) {
         for (int i = 0; i < n; ++i)
-            v[i] = viewpoint(v[i].x, v[i].y, v[i].z);
+            v[i] = viewpoint(view, v[i].x, v[i].y, v[i].z);
         return;
     }
-    turnpairs(v, n);
+    turnpairs(view, v, n);
+}
+
+void tracevertex(int n, const Vertex& read, const Vertex& r)
+{
+    std::cout << "Vertex " << n << " added : " << read.x << "," << read.y << "," << read.z << " (" << r.x << ","
+              << r.y << "," << r.z << ")" << std::endl;
+}
+
+void turnmodel(Mesh& mesh, const View& view, bool trace)
+{
+    stagestart();
+    if (!trace) {
+        viewturn(view, mesh.vertices, mesh.vertexcount);
+    } else {
+        for (int i = 0; i < mesh.vertexcount; ++i) {
+            const Vertex read = mesh.vertices[i];
+            mesh.vertices[i] = viewpoint(view, read.x, read.y, read.z);
+            tracevertex(i + 1, read, mesh.vertices[i]);
+        }
+    }
+    stagestop("turn");
 }
 
 }  // namespace framepeek
