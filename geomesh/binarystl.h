@@ -3,7 +3,7 @@
 //
 //   80 bytes   the header: the caller's text, padded with NUL bytes
 //    4 bytes   the number of faces, unsigned
-//   50 bytes   for each face in store order: its normal, then its corners
+//   50 bytes   for each face in the mesh's order: its normal, then its corners
 //              a, b and c, each as three 32-bit floats x, y, z; then a
 //              2-byte attribute, always 0
 //

@@ -5,7 +5,7 @@
 //
 // One statement a line, fields separated by one space, LF line ends, all
 // vertex lines before all face lines, nothing else. Coordinates are printed
-// as %.6g; an empty store gives a file of zero bytes.
+// as %.6g; an empty mesh gives a file of zero bytes.
 #pragma once
 
 #include "mesh.h"

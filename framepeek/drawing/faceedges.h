@@ -1,7 +1,7 @@
 // A face as the outline draws it, for the outline view and for the shaded
 // view's edges and outlines alike: the colour of a face's edges by its
 // winding in the picture. Which faces can be drawn at all (their corners
-// name vertices of the store) is mesh.h's cornersinstore.
+// name vertices of the mesh) is mesh.h's cornersinstore.
 #pragma once
 
 #include "mesh.h"

@@ -304,19 +304,13 @@ bool cleartrunc(double v, int& p)
     return true;
 }
 
-// Short lines near the frame, most edges of a dense mesh, are stepped along
-// the quotient direction (dx / length, dy / length) instead of the cosine
-// and sine of their angle, which differ from it by less than
-// `quotienterror`. Near the frame and within `shortlength` steps, the
-// coordinates of the two steppings then lie within `steppingspread` of each
-// other, so a coordinate farther than `truncguard` from every integer
-// truncates alike in both; a line with any coordinate closer than that is
-// left to the trigonometric stepping (rasterbounds.h ties the bounds
-// together). Step 0 is the start itself in both steppings (start +
-// direction * 0), so it needs no guard. Steps drawn before a coordinate too
-// close to an integer turns up are the trigonometric stepping's own, which
-// then sets them again. The plain twin is slanted() alone, which every line
-// that this route declines goes to anyway.
+// Short lines near the frame (most edges of a dense mesh) stepped along the
+// quotient direction (dx, dy) / length instead of the angle's cosine and
+// sine. Exact because the two steppings' coordinates lie within
+// `steppingspread` of each other (rasterbounds.h), so one farther than
+// `truncguard` from every integer truncates alike in both; at the first
+// that is not, the line goes to slanted(), its plain twin, which sets every
+// pixel again.
 [[maybe_unused]] bool quickslanted(unsigned char* frame, double x1, double y1, double x2, double y2, double length,
                                    const Colour& c)
 {
@@ -419,19 +413,13 @@ inline int truncint(double v)
     return _mm_cvttsd_si32(_mm_set_sd(v));
 }
 
-// A slanted line of one to two pixel lengths (1 <= squares < 4: the square
-// root is correctly rounded, and that of the largest double below 4 lies
-// below 2 - 2^-53, so rounds below 2), its start well inside: steps 0 and 1.
-// Most edges of a generated solid are such; quickslanted divides by the
-// square root for step 1, a long wait. Here the reciprocal square root
-// estimate stands in for the division: it errs by at most `rsqrterror`
-// relatively on any processor, the float's rounding adds 2^-24, and |dx|,
-// |dy| <= the length, so dx * estimate is within `estimateerror` of
-// dx / length, and the sum with the start rounds alike within 1e-12. A
-// coordinate clear of integers by `estimateguard` therefore truncates as
-// quickslanted's does, and that one passes its guard; otherwise false, with
-// step 0 set, and the line goes the usual way. The plain twin is
-// quickslanted() and slanted(), where every line this route declines goes.
+// A slanted line of one to two pixel lengths, its start well inside: steps
+// 0 and 1, with the reciprocal square root estimate in place of
+// quickslanted's division. Exact because the estimate errs by at most
+// `estimateerror` in dx / length (rasterbounds.h), so a coordinate clear of
+// integers by `estimateguard` truncates as quickslanted's does, whose guard
+// then passes too; otherwise false, with step 0 set, and the line goes the
+// usual way, its plain twin.
 inline bool shortedge(double X1, double Y1, double dx, double dy, double squares, const Ink& ink)
 {
     ink.set(truncint(X1), truncint(Y1));

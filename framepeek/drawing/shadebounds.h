@@ -5,7 +5,7 @@
 // bound ends with "Error : Too much to shade in " and the file's name,
 // before anything is written. The numbers leave real models far inside:
 // the two reference meshes of the benchmarks, about 390 MB of text each,
-// take a store of 282 MB (about a third of their memory bound) and, in
+// count 282 MB of mesh (about a third of their memory bound) and, in
 // the wire view, at most some 30 million units of outline work (under a
 // twelfth of the 393 million their size allows; none without -wire).
 #pragma once
@@ -18,14 +18,13 @@ namespace framepeek::shadebounds {
 
 constexpr int64_t mib = int64_t{1} << 20;
 
-// Memory: the store (mesh.h) may take at most `meshbase` plus `meshperbyte`
+// Memory: the mesh (mesh.h) may take at most `meshbase` plus `meshperbyte`
 // bytes for every byte the input holds, and with the bytes of an input held
 // in memory (objectinput.h) never more than `meshceiling`. Checked on the
-// counts before the store is allocated, a vertex line at the 24 bytes it
+// counts before the mesh is allocated, a vertex line at the 24 bytes it
 // takes and a triangle at `trianglebytes`, so a real model, whose lines are
-// far longer than 2 bytes a record, takes about one byte of store a byte
-// of text. Reading
-// costs about as much a byte of store whatever the lines, so the factor
+// far longer than 2 bytes a record, takes about one byte of mesh a byte
+// of text. Reading costs about as much a byte of mesh whatever the lines, so the factor
 // bounds the time of the reading too.
 constexpr int64_t meshbase = 4 * mib;
 constexpr int64_t meshperbyte = 2;
@@ -48,13 +47,13 @@ static_assert(meshperbyte + 1 <= 3, "each megabyte of input adds at most 3 MB, w
 static_assert(meshceiling + framememory + programmemory <= int64_t{2000} * 1000 * 1000,
               "no run goes past 2 GB");
 
-// The store of `nverts` vertices and `nfaces` faces.
+// The mesh of `nverts` vertices and `nfaces` faces.
 constexpr int64_t storebytes(int64_t nverts, int64_t nfaces)
 {
     return nverts * static_cast<int64_t>(sizeof(Vertex)) + nfaces * trianglebytes;
 }
 
-// Whether a store of these counts, beside `held` bytes of input kept in
+// Whether a mesh of these counts, beside `held` bytes of input kept in
 // memory, is within the bound for an input of `inputbytes`. Counts past
 // the ceiling are refused before any product, so that none overflows.
 constexpr bool meshfits(int64_t nverts, int64_t nfaces, int64_t held, int64_t inputbytes)

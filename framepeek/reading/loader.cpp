@@ -48,7 +48,7 @@ struct ParseState {
     View view;
     int nverts = 0;
     int nfaces = 0;
-    // Counted in 64 bits: markers take no room in the store, so a file may
+    // Counted in 64 bits: markers take no room in the mesh, so a file may
     // hold more of them than an int counts, and the trace tells the count.
     int64_t subobject = 0;
     std::string objectname;

@@ -298,7 +298,7 @@ StlFault::Why readfacet(Pass& t)
     }
 }
 
-// The facets of every solid, until the end, a fault or the store's room.
+// The facets of every solid, until the end, a fault or the mesh's room.
 void readsolids(Pass& t)
 {
     bool toolong;

@@ -41,7 +41,7 @@ Statement classify(const char* line, const char* eol, const char*& rest);
 // every vertex line takes its number.
 Vertex readvertex(const char* rest, const char* eol);
 
-// A corner's vertex number as the store keeps it, 1-based: its sign and
+// A corner's vertex number as the mesh keeps it, 1-based: its sign and
 // digits as atoi reads them, up to the first other character. A negative
 // number counts back from the `nread` vertices read so far (-1 is the
 // last). A corner of 0 or without digits, one that counts back past the

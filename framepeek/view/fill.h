@@ -44,7 +44,7 @@ constexpr double fillhalfwidth = 120;
 constexpr double fillhalfheight = 90;
 
 // Which points are drawn: every vertex when the vertex markers are, else the
-// corners of the faces that name vertices of the store (mesh.h).
+// corners of the faces that name vertices of the mesh (mesh.h).
 struct DrawnPoints {
     const Vertex* points;
     int count;
