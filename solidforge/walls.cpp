@@ -40,40 +40,53 @@ std::vector<Direction> boredirections(int n)
 }
 
 // The bore follows a circle of diameter `shaft`; inverted, it becomes an
-// ellipse lying shaft / 2 beyond the outer wall on both axes.
-Vertex borepoint(const Settings& s, double, Direction dir, int r, int)
-{
-    double rx = s.inverse ? (s.shaft + s.w) / 2 : s.shaft / 2;
-    double ry = s.inverse ? (s.shaft + s.d) / 2 : s.shaft / 2;
-    return {dir.c * rx, dir.s * ry, (s.facv - r) * (s.h / s.facv)};
-}
+// ellipse lying shaft / 2 beyond the outer wall on both axes. Its radii are
+// worked out once, the same values for every point.
+struct Bore {
+    double rx;
+    double ry;
+    double h;
+    int facv;
 
-// The ring's points from vert[i] on; i ends past them.
-void buildring(const Settings& s, const std::vector<Direction>& dirs, Vertex* vert, int& i, int r,
-               const OuterWall& wall)
+    explicit Bore(const Settings& s)
+        : rx(s.inverse ? (s.shaft + s.w) / 2 : s.shaft / 2),
+          ry(s.inverse ? (s.shaft + s.d) / 2 : s.shaft / 2),
+          h(s.h),
+          facv(s.facv)
+    {
+    }
+    Vertex point(Direction dir, int r) const { return {dir.c * rx, dir.s * ry, (facv - r) * (h / facv)}; }
+};
+
+// The ring's points from vert[i] on, each point(dir, r, p); i ends past
+// them. A template, so that the bore's point is worked out in the loop
+// rather than called for each point.
+template <class Point>
+void buildring(bool verbose, const std::vector<Direction>& dirs, Vertex* vert, int& i, int r, Point point)
 {
     const int n = static_cast<int>(dirs.size());
     for (int p = 0; p < n; ++p, ++i) {
-        if (s.verbose)
+        if (verbose)
             std::cout << "processing point " << i << "(" << p << "," << r << ")...";
-        vert[i] = wall.point(s, wall.depth, dirs[p], r, p);
-        if (s.verbose)
+        vert[i] = point(dirs[p], r, p);
+        if (verbose)
             std::cout << " Done." << std::endl;
     }
-    if (s.verbose)
+    if (verbose)
         std::cout << " X Done." << std::endl;
 }
 
 void buildouterwall(const Settings& s, Vertex* vert, int n, const OuterWall& outer)
 {
     std::map<int, std::vector<Direction>> byoffset;
+    const auto point = [&s, &outer](Direction dir, int r, int p) { return outer.point(s, outer.depth, dir, r, p); };
     int i = 0;
     for (int r = 0; r <= s.facv; ++r) {
         const int o = outer.offset(s, r);
         auto found = byoffset.find(o);
         if (found == byoffset.end())
             found = byoffset.emplace(o, outerdirections(s.spratio, n, o)).first;
-        buildring(s, found->second, vert, i, r, outer);
+        buildring(s.verbose, found->second, vert, i, r, point);
     }
     if (s.verbose)
         std::cout << " Y Done." << std::endl;
@@ -82,10 +95,11 @@ void buildouterwall(const Settings& s, Vertex* vert, int n, const OuterWall& out
 void buildborewall(const Settings& s, Vertex* vert, int n)
 {
     const std::vector<Direction> dirs = boredirections(n);
-    const OuterWall bore{nullptr, borepoint};
+    const Bore bore(s);
+    const auto point = [&bore](Direction dir, int r, int) { return bore.point(dir, r); };
     int i = (s.facv + 1) * n;
     for (int r = 0; r <= s.facv; ++r)
-        buildring(s, dirs, vert, i, r, bore);
+        buildring(s.verbose, dirs, vert, i, r, point);
     if (s.verbose)
         std::cout << " Y Done." << std::endl;
 }
