@@ -235,24 +235,11 @@ namespace {
 // longer than a pipe holds, loaded by the case.
 Loaded loadpiped(LoadCase& load, const std::string& text)
 {
-    int ends[2];
-    EXPECT_EQ(pipe(ends), 0);
-    pid_t writer = fork();
-    if (writer == 0) {
-        close(ends[0]);
-        for (size_t at = 0; at < text.size();) {
-            ssize_t n = write(ends[1], text.data() + at, text.size() - at);
-            if (n <= 0)
-                _exit(1);
-            at += static_cast<size_t>(n);
-        }
-        _exit(0);
-    }
-    close(ends[1]);
+    const FedPipe fed = feedpipe(text);
+    EXPECT_GE(fed.readend, 0);
     testing::internal::CaptureStdout();
-    Load result = load.loadobject("/dev/fd/" + std::to_string(ends[0]));
-    close(ends[0]);
-    waitpid(writer, nullptr, 0);
+    Load result = load.loadobject(fed.path());
+    closefed(fed);
     return {result, testing::internal::GetCapturedStdout()};
 }
 

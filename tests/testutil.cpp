@@ -109,3 +109,29 @@ unsigned filemode(const std::string& path)
     stat(path.c_str(), &st);
     return st.st_mode & 07777;
 }
+
+FedPipe feedpipe(const std::string& text)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return {};
+    const pid_t writer = fork();
+    if (writer == 0) {
+        close(ends[0]);
+        for (size_t at = 0; at < text.size();) {
+            const ssize_t n = write(ends[1], text.data() + at, text.size() - at);
+            if (n <= 0)
+                _exit(1);
+            at += static_cast<size_t>(n);
+        }
+        _exit(0);
+    }
+    close(ends[1]);
+    return {ends[0], writer};
+}
+
+void closefed(const FedPipe& fed)
+{
+    close(fed.readend);
+    waitpid(fed.writer, nullptr, 0);
+}

@@ -38,3 +38,15 @@ bool exists(const std::string& path);
 std::vector<std::string> listdir(const std::string& dir);
 // The file's permission bits.
 unsigned filemode(const std::string& path);
+
+// A pipe that a forked child fills with `text` and then closes, so that the
+// text may be longer than a pipe holds: its reading end, as a path a
+// program opens ("/dev/fd/N"). closefed() closes the end and waits for the
+// child.
+struct FedPipe {
+    int readend = -1;
+    int writer = -1;  // the child's process id
+    std::string path() const { return "/dev/fd/" + std::to_string(readend); }
+};
+FedPipe feedpipe(const std::string& text);
+void closefed(const FedPipe& fed);
