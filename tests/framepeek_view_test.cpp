@@ -105,6 +105,8 @@ const NamedView views[] = {
     {"no turn", {0, 0, 0, 0}},
     {"all three angles", {170, -33, 271, 100}},
     {"angles at the ends of int", {2147483647, -2147483648.0, 1215752191, -1e-300}},
+    {"the perspective a NaN (-p nan)", {45, 33, 0, qnan}},
+    {"the ends of int and a NaN", {2147483647, 0, 0, qnan}},
 };
 
 }  // namespace

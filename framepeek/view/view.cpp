@@ -132,7 +132,10 @@ void turnpairs(const View view, Vertex* v, int n)
 
 }  // namespace
 
-Vertex viewpoint(const View& view, double x, double y, double z)
+// Never inlined: a NaN's sign follows the order the compiled code gives
+// the operands of each product (-p nan, a turned infinity), so every route
+// that turns a point this way runs the one compiled body, in both builds.
+[[gnu::noinline]] Vertex viewpoint(const View& view, double x, double y, double z)
 {
     Vertex r = rotate(x, y, z, view.rotz, view.rotx, view.roty);
     return persp(view.perspective, r.x, r.y, r.z);
