@@ -1,31 +1,11 @@
 #include "mesh.h"
 
+#include "hugepages.h"
+
 #include <cstdlib>
-#include <sys/mman.h>
 #include <utility>
 
 namespace geomesh {
-
-namespace {
-
-// Big arrays are asked for in huge pages where the kernel offers them on
-// request: a mesh of hundreds of megabytes is then filled with a few
-// hundred page faults instead of tens of thousands. Nothing changes if the
-// request is refused.
-constexpr size_t hugepage = size_t{1} << 21;
-
-void* mesharray(size_t bytes)
-{
-    if (bytes < 2 * hugepage)
-        return std::malloc(bytes > 0 ? bytes : 1);
-    size_t rounded = (bytes + hugepage - 1) & ~(hugepage - 1);
-    void* p = std::aligned_alloc(hugepage, rounded);
-    if (p)
-        madvise(p, rounded, MADV_HUGEPAGE);
-    return p;
-}
-
-}  // namespace
 
 Mesh::Mesh(Mesh&& other) noexcept
     : vertexcount(std::exchange(other.vertexcount, 0)),
@@ -57,8 +37,8 @@ bool allocmesh(Mesh& mesh, int64_t nverts, int64_t nfaces, int64_t most)
     const int64_t bound = most < INT_MAX ? most : INT_MAX;
     if (nverts < 0 || nfaces < 0 || nverts > bound || nfaces > bound)
         return false;
-    void* v = mesharray(static_cast<size_t>(nverts) * sizeof(Vertex));
-    void* f = mesharray(static_cast<size_t>(nfaces) * sizeof(Face));
+    void* v = hugepagealloc(static_cast<size_t>(nverts) * sizeof(Vertex), meshhugepages);
+    void* f = hugepagealloc(static_cast<size_t>(nfaces) * sizeof(Face), meshhugepages);
     if (!v || !f) {
         std::free(v);
         std::free(f);

@@ -479,7 +479,7 @@ const Colour* findcolour(std::string_view name)
 
 Frame newframe()
 {
-    return {std::unique_ptr<unsigned char[]>(new (std::nothrow) unsigned char[buflen])};
+    return {std::unique_ptr<unsigned char[], FreeDeleter>(static_cast<unsigned char*>(hugepagealloc(buflen, framehugepages)))};
 }
 
 int drawpix(Frame& frame, int px, int py, int r, int g, int b)

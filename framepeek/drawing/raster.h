@@ -8,6 +8,8 @@
 // into pixels by truncation towards zero, never by rounding.
 #pragma once
 
+#include "hugepages.h"
+
 #include <memory>
 #include <string_view>
 
@@ -21,7 +23,7 @@ static_assert(buflen == framewidth * frameheight * 3);
 
 // The picture being drawn: buflen bytes, owned; it moves, never copied.
 struct Frame {
-    std::unique_ptr<unsigned char[]> pixels;  // null when the memory could not be had
+    std::unique_ptr<unsigned char[], geomesh::FreeDeleter> pixels;  // null when the memory could not be had
     unsigned char* bytes() const { return pixels.get(); }
 };
 

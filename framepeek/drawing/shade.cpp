@@ -1,6 +1,7 @@
 #include "shade.h"
 
 #include "faceedges.h"
+#include "hugepages.h"
 #include "shadebounds.h"
 #include "shadecover.h"
 
@@ -34,10 +35,11 @@ size_t pixelindex(int px, int py)
 
 // The nearest depth filled so far in each pixel, -infinity where none is;
 // with the wire view's edges also the face that filled it, -1 where none did;
-// and the bytes of the frame drawn in.
+// and the bytes of the frame drawn in. Both buffers are filled whole at
+// once, so huge pages spare most of their page faults (hugepages.h).
 struct DepthFrame {
-    std::vector<double> depth;
-    std::vector<int> owner;
+    std::vector<double, HugePages<double>> depth;
+    std::vector<int, HugePages<int>> owner;
     unsigned char* pixels;
 };
 
