@@ -23,6 +23,9 @@ constexpr size_t blocksize = 1 << 20;
 // Room a line needs: its text and the scratch bytes the formatting may
 // store past the end.
 constexpr size_t linemax = 4 * numformatmax;
+// Faces made by a rule at a time: 48 KiB, which stays in the cache while
+// its lines are formatted.
+constexpr int rulebatch = 4096;
 
 // The farthest a vertex line's puts store from its start: "v ", then "x y "
 // (a slot copied whole, or formatted, either within numformatmax * 2
@@ -93,16 +96,8 @@ void putlines(Staging& s, int count, Put put)
     }
 }
 
-}  // namespace
-
-Written stageobject(OutFile& out, const std::string& path, const Mesh& mesh, const OutFileOptions& options)
+void putvertices(Staging& s, const Mesh& mesh)
 {
-    Staging s;
-    if (!s.buf || !s.indices)
-        return Written::nomemory;
-    if (!outopen(out, path, options))
-        return Written::failed;
-    s.out = &out;
     const Vertex* const vertices = mesh.vertices;
     if constexpr (!plainpaths)
         startperiod(s.plane, vertices, mesh.vertexcount);
@@ -110,11 +105,31 @@ Written stageobject(OutFile& out, const std::string& path, const Mesh& mesh, con
         putlines(s, mesh.vertexcount, [&s, vertices](char* p, int i) { return putvertex(p, s, vertices, i); });
     else
         putlines(s, mesh.vertexcount, [vertices](char* p, int i) { return putfreshvertex(p, vertices[i]); });
+}
+
+// Faces first ... first + count - 1, from `faces`, which holds them from its
+// start.
+void putfaces(Staging& s, const Face* faces, int first, int count)
+{
     IndexSlot* const indices = s.indices->slots;
-    const Face* const all = mesh.faces;
     CornerText& corners = s.corners;
-    putlines(s, mesh.facecount,
-             [=, &corners](char* p, int i) { return putfaceline(p, corners, indices, all[i], i); });
+    putlines(s, count, [=, &corners](char* p, int i) {
+        return putfaceline(p, corners, indices, faces[i], first + i);
+    });
+}
+
+// Opens the file, puts its lines (put(s)), and leaves it staged: the
+// contract of stageobject.
+template <class Put>
+Written stagelines(OutFile& out, const std::string& path, const OutFileOptions& options, Put put)
+{
+    Staging s;
+    if (!s.buf || !s.indices)
+        return Written::nomemory;
+    if (!outopen(out, path, options))
+        return Written::failed;
+    s.out = &out;
+    put(s);
     drain(s);
     if (!s.ok) {
         outabort(out);
@@ -123,13 +138,44 @@ Written stageobject(OutFile& out, const std::string& path, const Mesh& mesh, con
     return Written::whole;
 }
 
-Written writeobject(const std::string& path, const Mesh& mesh, const OutFileOptions& options)
+Written commitstaged(OutFile& out, Written staged)
 {
-    OutFile out;
-    const Written staged = stageobject(out, path, mesh, options);
     if (staged != Written::whole)
         return staged;
     return outcommit(out) ? Written::whole : Written::failed;
+}
+
+}  // namespace
+
+Written stageobject(OutFile& out, const std::string& path, const Mesh& mesh, const OutFileOptions& options)
+{
+    return stagelines(out, path, options, [&mesh](Staging& s) {
+        putvertices(s, mesh);
+        putfaces(s, mesh.faces, 0, mesh.facecount);
+    });
+}
+
+Written writeobject(const std::string& path, const Mesh& mesh, const OutFileOptions& options)
+{
+    OutFile out;
+    return commitstaged(out, stageobject(out, path, mesh, options));
+}
+
+Written writeobject(const std::string& path, const Mesh& mesh, const FaceRule& faces, const OutFileOptions& options)
+{
+    std::unique_ptr<Face[]> batch{new (std::nothrow) Face[rulebatch]};
+    if (!batch)
+        return Written::nomemory;
+    OutFile out;
+    const Written staged = stagelines(out, path, options, [&](Staging& s) {
+        putvertices(s, mesh);
+        for (int first = 0; first < faces.count && s.ok; first += rulebatch) {
+            const int count = std::min(rulebatch, faces.count - first);
+            faces.make(faces.rule, first, count, batch.get());
+            putfaces(s, batch.get(), first, count);
+        }
+    });
+    return commitstaged(out, staged);
 }
 
 }  // namespace geomesh

@@ -20,9 +20,20 @@ enum class Build {
     nomemory,   // the mesh could not be allocated; nothing printed
 };
 
+// The faces of a solid made of rings of n points (the tube's and the
+// gear's walls): two to a quad, quads ring after ring, n to a ring, over
+// `rings` rings, the last ring joined back to the first; `inverse` turns
+// every face's winding. No faces when n is 0.
+struct QuadGrid {
+    int n = 0;
+    int rings = 0;
+    bool inverse = false;
+};
+
 struct Built {
     Build status = Build::done;
-    Mesh mesh;  // empty unless done
+    Mesh mesh;       // empty unless done
+    QuadGrid quads;  // the faces' grid, for the builders of rings
 };
 
 // `most` bounds the vertices and the faces a mesh may have: past it the
@@ -32,6 +43,13 @@ Built mksphere(const Settings& s, int64_t most = INT_MAX);
 Built mkcylinder(const Settings& s, int64_t most = INT_MAX);
 Built mktube(const Settings& s, int64_t most = INT_MAX);
 Built mkgear(const Settings& s, int64_t most = INT_MAX);
+
+// The tube and the gear with their points alone: the mesh's faces are left
+// unset, for makequads (walls.h) to make from `quads` as they are written.
+// The faces' array is allocated all the same, never touched, so that a
+// solid is refused for memory exactly when the builder above refuses it.
+Built mktubepoints(const Settings& s, int64_t most = INT_MAX);
+Built mkgearpoints(const Settings& s, int64_t most = INT_MAX);
 
 // Allocates the mesh for counts worked out in 64 bits: badcounts when they
 // are negative or do not fit an int, nomemory when the allocation fails.

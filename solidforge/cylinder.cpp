@@ -72,7 +72,7 @@ Built mkcylinder(const Settings& s, int64_t most)
 {
     // facv 0 would leave a single ring at the height h / 0.
     if (s.facv < 1 || s.fach < 0)
-        return {Build::badcounts, {}};
+        return {Build::badcounts, {}, {}};
     const int ends = (s.base ? 1 : 0) + (s.cap ? 1 : 0);
     const int64_t ringpoints = countproduct(s.fach, int64_t{s.facv} + 1);
     const int64_t bandfaces = countproduct(2 * int64_t{s.fach}, s.facv);

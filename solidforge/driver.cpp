@@ -4,10 +4,12 @@
 #include "mesh.h"
 #include "objectfile.h"
 #include "fileending.h"
+#include "plainpaths.h"
 #include "runend.h"
 #include "settings.h"
 #include "stagetimes.h"
 #include "stlfile.h"
+#include "walls.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -172,8 +174,8 @@ bool finitepoints(const Mesh& mesh, bool asfloats)
 const Shape shapes[] = {
     {"sphere", mksphere},
     {"cylinder", mkcylinder},
-    {"gear", mkgear},
-    {"tube", mktube},
+    {"gear", mkgear, mkgearpoints},
+    {"tube", mktube, mktubepoints},
 };
 
 // The error line's status for a build that made no solid, or -1 when it
@@ -189,6 +191,28 @@ int builtstatus(Build status)
         break;
     }
     return -1;
+}
+
+void makewallfaces(const void* grid, int first, int count, Face* out)
+{
+    makequads(*static_cast<const QuadGrid*>(grid), first, count, out);
+}
+
+// Whether the faces are made as they are written instead of stored: for an
+// object file of a solid of rings, run without the trace (which tells of
+// each face as it is stored). Exact: makequads gives the faces the store
+// holds, from the same function. It spares the kernel's zeroing of the
+// faces' pages, which nothing else then touches.
+bool facesbyrule(const Shape& shape, const Settings& settings, const std::string& outputname)
+{
+    return !plainpaths && shape.points && !settings.verbose && !stlname(outputname);
+}
+
+Written writesolid(const std::string& name, const Built& built, bool byrule, const OutFileOptions& options)
+{
+    if (!byrule)
+        return savesolid(name, built.mesh, options);
+    return writeobject(name, built.mesh, FaceRule{built.mesh.facecount, &built.quads, makewallfaces}, options);
 }
 
 // The pipeline: settings, build, check, write.
@@ -210,15 +234,16 @@ int steps(int argc, char** argv, const RunOptions& options)
     const Shape* const shape = findshape(shapename.c_str());
     if (!shape)
         return fail("Error : Unknown shape " + shownvalue(shapename));
+    const bool byrule = facesbyrule(*shape, settings, outputname);
     stagestart();
-    Built built = shape->build(settings, options.mostrecords);
+    Built built = (byrule ? shape->points : shape->build)(settings, options.mostrecords);
     stagestop("build");
     if (const int status = builtstatus(built.status); status >= 0)
         return status;
     if (!finitepoints(built.mesh, stlname(outputname)))
         return fail("Error : The solid has a point that is not finite: check -s, -p and -sr");
     stagestart();
-    const Written saved = savesolid(outputname, built.mesh, options.output);
+    const Written saved = writesolid(outputname, built, byrule, options.output);
     stagestop("write");
     return reportwrite(saved, "Error : Cannot write ", outputname) ? 0 : 1;
 }

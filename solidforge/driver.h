@@ -33,10 +33,13 @@ Settings scan(int argc, char** argv);
 // they pass.
 const char* validate(const Settings& s);
 
-// A shape by the name the command line gives it; nullptr for none.
+// A shape by the name the command line gives it; nullptr for none. A shape
+// of rings can also be built without its faces (builders.h), nullptr for
+// the others.
 struct Shape {
     const char* name;
     Built (*build)(const Settings& s, int64_t most);
+    Built (*points)(const Settings& s, int64_t most) = nullptr;
 };
 const Shape* findshape(const char* name);
 

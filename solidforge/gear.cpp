@@ -49,14 +49,12 @@ Vertex toothpoint(const Settings& s, double depth, Direction dir, int r, int p)
     return {dir.c * rx, dir.s * ry, (s.h / s.facv) * r};
 }
 
-}  // namespace
-
-Built mkgear(const Settings& s, int64_t most)
+Built buildgear(const Settings& s, int64_t most, WallFaces faces)
 {
     // facv -1 leaves no ring and so an empty mesh; 0 would give every ring
     // the height h / 0.
     if (s.teeth < 0 || s.facv == 0 || s.facv < -1)
-        return {Build::badcounts, {}};
+        return {Build::badcounts, {}, {}};
     const int64_t points = countproduct(2 * int64_t{s.teeth}, int64_t{s.facv} + 1);
     Built built;
     built.status = sizemesh(built.mesh, countproduct(2, points), countproduct(4, points), most);
@@ -64,8 +62,21 @@ Built mkgear(const Settings& s, int64_t most)
         return built;
     std::cout << built.mesh.vertexcount << " points " << built.mesh.facecount << " faces " << s.w << "," << s.d
               << "," << s.h << ", lead " << s.spratio << std::endl;
-    buildwalls(s, built.mesh, 2 * int64_t{s.teeth}, {ringoffset, toothpoint, toothdepth(s)});
+    buildwalls(s, built.mesh, 2 * int64_t{s.teeth}, {ringoffset, toothpoint, toothdepth(s)}, faces);
+    built.quads = wallgrid(s, built.mesh, 2 * int64_t{s.teeth});
     return built;
+}
+
+}  // namespace
+
+Built mkgear(const Settings& s, int64_t most)
+{
+    return buildgear(s, most, WallFaces::stored);
+}
+
+Built mkgearpoints(const Settings& s, int64_t most)
+{
+    return buildgear(s, most, WallFaces::byrule);
 }
 
 }  // namespace solidforge

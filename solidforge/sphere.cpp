@@ -69,7 +69,7 @@ Built mksphere(const Settings& s, int64_t most)
     // Two rings at least: with facv 2 the ring step h / (facv - 2) divides
     // by zero, with facv 1 there is no ring for the fans.
     if (s.facv < 3 || s.fach < 0)
-        return {Build::badcounts, {}};
+        return {Build::badcounts, {}, {}};
     const int64_t ringpoints = countproduct(s.fach, int64_t{s.facv} - 1);
     Built built;
     built.status = sizemesh(built.mesh, ringpoints + 2, countproduct(2, ringpoints), most);

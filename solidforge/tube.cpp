@@ -21,14 +21,12 @@ Vertex outerpoint(const Settings& s, double, Direction dir, int r, int)
     return {dir.c * s.w / 2, dir.s * s.d / 2, (s.h / s.facv) * r};
 }
 
-}  // namespace
-
-Built mktube(const Settings& s, int64_t most)
+Built buildtube(const Settings& s, int64_t most, WallFaces faces)
 {
     // facv -1 leaves no ring and so an empty mesh; 0 would give every ring
     // the height h / 0.
     if (s.fach < 0 || s.facv == 0 || s.facv < -1)
-        return {Build::badcounts, {}};
+        return {Build::badcounts, {}, {}};
     const int64_t points = countproduct(s.fach, int64_t{s.facv} + 1);
     Built built;
     built.status = sizemesh(built.mesh, countproduct(2, points), countproduct(4, points), most);
@@ -36,8 +34,21 @@ Built mktube(const Settings& s, int64_t most)
         return built;
     std::cout << built.mesh.vertexcount << " points " << built.mesh.facecount << " faces " << s.w << "," << s.d
               << "," << s.h << std::endl;
-    buildwalls(s, built.mesh, s.fach, {outerturn, outerpoint});
+    buildwalls(s, built.mesh, s.fach, {outerturn, outerpoint}, faces);
+    built.quads = wallgrid(s, built.mesh, s.fach);
     return built;
+}
+
+}  // namespace
+
+Built mktube(const Settings& s, int64_t most)
+{
+    return buildtube(s, most, WallFaces::stored);
+}
+
+Built mktubepoints(const Settings& s, int64_t most)
+{
+    return buildtube(s, most, WallFaces::byrule);
 }
 
 }  // namespace solidforge

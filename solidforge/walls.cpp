@@ -104,29 +104,43 @@ void buildborewall(const Settings& s, Vertex* vert, int n)
         std::cout << " Y Done." << std::endl;
 }
 
-// Quad (R, p) has its corners on column p and the next one around, on ring R
-// and the next one up the solid; the ring after the last is ring 0. The
-// trace names the corners by their 0-based positions.
-void buildquads(const Settings& s, Face* face, int n)
+// The two faces of quad (R, p), which has its corners on column p and the
+// next one around, on ring R and the next one up the solid; the ring after
+// the last is ring 0.
+struct Quad {
+    int tl, tr, bl, br;
+};
+
+Quad quadat(const QuadGrid& g, int R, int p)
 {
-    const int rings = 2 * (s.facv + 1);
-    for (int R = 0; R < rings; ++R) {
-        const int up = R + 1 == rings ? 0 : R + 1;
-        for (int p = 0; p < n; ++p) {
-            const int next = p + 1 == n ? 0 : p + 1;
-            const int tl = R * n + p, tr = R * n + next;
-            const int bl = up * n + p, br = up * n + next;
-            const int k = 2 * (R * n + p);
-            if (s.verbose)
-                std::cout << "face " << k << " tl " << tl << " tr " << tr << " bl " << bl
-                          << " br " << br << std::endl;
-            if (s.inverse) {
-                face[k] = positionsface(tl, br, tr);
-                face[k + 1] = positionsface(tl, bl, br);
-            } else {
-                face[k] = positionsface(tl, tr, br);
-                face[k + 1] = positionsface(tl, br, bl);
-            }
+    const int up = R + 1 == g.rings ? 0 : R + 1;
+    const int next = p + 1 == g.n ? 0 : p + 1;
+    return {R * g.n + p, R * g.n + next, up * g.n + p, up * g.n + next};
+}
+
+void quadfaces(const QuadGrid& g, const Quad& q, Face out[2])
+{
+    if (g.inverse) {
+        out[0] = positionsface(q.tl, q.br, q.tr);
+        out[1] = positionsface(q.tl, q.bl, q.br);
+    } else {
+        out[0] = positionsface(q.tl, q.tr, q.br);
+        out[1] = positionsface(q.tl, q.br, q.bl);
+    }
+}
+
+// Every quad's faces in order; the trace names the corners by their
+// 0-based positions.
+void buildquads(bool verbose, const QuadGrid& g, Face* face)
+{
+    for (int R = 0; R < g.rings; ++R) {
+        for (int p = 0; p < g.n; ++p) {
+            const Quad q = quadat(g, R, p);
+            const int k = 2 * (R * g.n + p);
+            if (verbose)
+                std::cout << "face " << k << " tl " << q.tl << " tr " << q.tr << " bl " << q.bl << " br " << q.br
+                          << std::endl;
+            quadfaces(g, q, face + k);
         }
     }
 }
@@ -146,7 +160,42 @@ void traceemptywalls(int facv)
 
 }  // namespace
 
-void buildwalls(const Settings& s, Mesh& mesh, int64_t n, OuterWall outer)
+// A batch may begin and end halfway through a quad; whole quads are put
+// straight into `out`.
+void makequads(const QuadGrid& grid, int first, int count, Face* out)
+{
+    if (count <= 0)
+        return;
+    int k = first;
+    const int end = first + count;
+    int R = k / 2 / grid.n, p = k / 2 % grid.n;
+    const auto nextquad = [&grid, &R, &p] {
+        if (++p == grid.n)
+            p = 0, ++R;
+    };
+    Face pair[2];
+    if (k % 2 == 1) {
+        quadfaces(grid, quadat(grid, R, p), pair);
+        *out++ = pair[1];
+        ++k;
+        nextquad();
+    }
+    for (; end - k >= 2; k += 2, out += 2, nextquad())
+        quadfaces(grid, quadat(grid, R, p), out);
+    if (k < end) {
+        quadfaces(grid, quadat(grid, R, p), pair);
+        *out = pair[0];
+    }
+}
+
+QuadGrid wallgrid(const Settings& s, const Mesh& mesh, int64_t n)
+{
+    if (mesh.vertexcount == 0)
+        return {};
+    return {static_cast<int>(n), 2 * (s.facv + 1), s.inverse};
+}
+
+void buildwalls(const Settings& s, Mesh& mesh, int64_t n, OuterWall outer, WallFaces faces)
 {
     const bool empty = mesh.vertexcount == 0;
     if (empty && s.verbose)
@@ -160,8 +209,8 @@ void buildwalls(const Settings& s, Mesh& mesh, int64_t n, OuterWall outer)
     if (s.verbose)
         std::cout << " N Done." << std::endl
                   << "processing mesh..." << std::endl;
-    if (!empty)
-        buildquads(s, mesh.faces, static_cast<int>(n));
+    if (!empty && faces == WallFaces::stored)
+        buildquads(s.verbose, wallgrid(s, mesh, n), mesh.faces);
     if (s.verbose)
         std::cout << "Done!" << std::endl;
 }

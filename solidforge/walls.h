@@ -4,6 +4,7 @@
 // last back to the first, so that the top and bottom annuli close the solid.
 #pragma once
 
+#include "builders.h"
 #include "mesh.h"
 #include "settings.h"
 
@@ -29,9 +30,23 @@ struct OuterWall {
     double depth = 0;
 };
 
+// Faces first ... first + count - 1 of the grid into `out`: the same faces
+// buildwalls stores, for a writer that makes them as it goes (FaceRule,
+// objectfile.h).
+void makequads(const QuadGrid& grid, int first, int count, Face* out);
+
+// The grid of a mesh that buildwalls fills with n points a ring; a grid of
+// no faces for an empty mesh.
+QuadGrid wallgrid(const Settings& s, const Mesh& mesh, int64_t n);
+
+// Which of the mesh's arrays the walls fill: both, or the points alone,
+// the faces left unset for makequads to make when they are written (and
+// untraced: a run with the trace stores them).
+enum class WallFaces { stored, byrule };
+
 // Fills `mesh`, already sized for n points a ring, with both walls and
 // their faces, tracing each step under `verbose`. An empty mesh (no points
 // a ring, or facv -1 and so no ring) costs nothing whatever n is.
-void buildwalls(const Settings& s, Mesh& mesh, int64_t n, OuterWall outer);
+void buildwalls(const Settings& s, Mesh& mesh, int64_t n, OuterWall outer, WallFaces faces = WallFaces::stored);
 
 }  // namespace solidforge

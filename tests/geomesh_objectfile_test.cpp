@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace geomesh;
 
@@ -41,6 +43,32 @@ TEST(ObjectFile, EmptyMeshGivesZeroBytes)
     ASSERT_EQ(writeobject(dir / "old.obj", Mesh()), Written::whole);
     EXPECT_TRUE(exists(dir / "old.obj"));
     EXPECT_EQ(readfile(dir / "old.obj"), "");
+}
+
+namespace {
+
+void copyfaces(const void* rule, int first, int count, Face* out)
+{
+    const Face* all = static_cast<const std::vector<Face>*>(rule)->data();
+    std::copy(all + first, all + first + count, out);
+}
+
+}  // namespace
+
+// Faces from a rule, in batches, write the bytes of a mesh that holds them:
+// counts below, at and across a batch, and none.
+TEST(ObjectFile, FacesByRuleAsStored)
+{
+    TempDir dir;
+    for (int count : {0, 1, 4095, 4096, 4097, 10000}) {
+        std::vector<Face> faces(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            faces[i] = {i % 7 + 1, i + 1, i == 5 ? -3 : i * 11 + 1};
+        const Mesh stored = meshof({{1, 2, 3}, {0.5, -1, 1e-9}}, faces);
+        ASSERT_EQ(writeobject(dir / "stored.obj", stored), Written::whole);
+        ASSERT_EQ(writeobject(dir / "rule.obj", stored, FaceRule{count, &faces, copyfaces}), Written::whole);
+        EXPECT_EQ(readfile(dir / "rule.obj"), readfile(dir / "stored.obj")) << count << " faces";
+    }
 }
 
 TEST(ObjectFile, LargeMeshCrossesTheStagingBlocks)
