@@ -9,6 +9,7 @@
 #include "scene.h"
 #include "settings.h"
 #include "shade.h"
+#include "shrink.h"
 #include "view.h"
 
 #include <benchmark/benchmark.h>
@@ -236,6 +237,36 @@ void BM_WriteCopyTerrain(benchmark::State& state)
     writecopy(state, terrainfile(), "terrain.obj");
 }
 
+// A thumbnail's reduction under -clear: a frame of a round model in shades
+// of its ramp over the cream background, to 256 x 192.
+std::vector<unsigned char> roundmodelframe()
+{
+    std::vector<unsigned char> frame(framewidth * frameheight * 3);
+    for (int y = 0; y < frameheight; ++y) {
+        for (int x = 0; x < framewidth; ++x) {
+            unsigned char* px = &frame[(static_cast<size_t>(y) * framewidth + x) * 3];
+            const int dx = x - framewidth / 2, dy = y - frameheight / 2;
+            const bool inside = dx * dx + dy * dy < 280 * 280;
+            const int shade = 48 + (x * 7 + y * 3) % 176;
+            px[0] = inside ? shade : background.r;
+            px[1] = inside ? shade : background.g;
+            px[2] = inside ? shade : background.b;
+        }
+    }
+    return frame;
+}
+
+void BM_ShrinkClear(benchmark::State& state)
+{
+    const std::vector<unsigned char> frame = roundmodelframe();
+    const ImageSize size = shrunksize(256);
+    std::vector<unsigned char> out(static_cast<size_t>(size.width) * size.height * 4);
+    for (auto _ : state) {
+        shrinkclear(frame.data(), background, size, out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
@@ -248,5 +279,6 @@ BENCHMARK(BM_DrawFacesTerrain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawShadedTerrain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarTriangle);
 BENCHMARK(BM_FrameTriangle);
+BENCHMARK(BM_ShrinkClear)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteCopyTerrain)->Unit(benchmark::kMillisecond);

@@ -220,3 +220,92 @@ TEST(Shrink, MeansRoundedToTheNearestHalvesUp)
             << int(c.block[0]) << " " << int(c.block[1]) << " " << int(c.block[2]) << " " << int(c.block[3]);
     }
 }
+
+namespace {
+
+// -clear's reduction of each pixel on its own, as its definition reads: the
+// covered weight C of the frame pixels not of colour `clear`, alpha
+// C x 255 over 480000 and the colour the mean of those pixels alone, both
+// rounded to the nearest, halves up; a pixel nothing covers keeps `clear`
+// with alpha 0.
+std::vector<unsigned char> clearmeanof(const std::vector<unsigned char>& frame, Rgb clear, ImageSize size)
+{
+    const int w = size.width, h = size.height;
+    std::vector<unsigned char> out(static_cast<size_t>(w) * h * 4);
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i) {
+            int64_t sum[3] = {}, covered = 0;
+            for (int r = j * frameheight / h; r < frameheight && r * h < (j + 1) * frameheight; ++r) {
+                const int64_t wy = overlap(r * h, (r + 1) * h, j * frameheight, (j + 1) * frameheight);
+                for (int c = i * framewidth / w; c < framewidth && c * w < (i + 1) * framewidth; ++c) {
+                    const unsigned char* px = &frame[(static_cast<size_t>(r) * framewidth + c) * 3];
+                    if (px[0] == clear.r && px[1] == clear.g && px[2] == clear.b)
+                        continue;
+                    const int64_t weight = wy * overlap(c * w, (c + 1) * w, i * framewidth, (i + 1) * framewidth);
+                    covered += weight;
+                    for (int k = 0; k < 3; ++k)
+                        sum[k] += weight * px[k];
+                }
+            }
+            unsigned char* px = &out[(static_cast<size_t>(j) * w + i) * 4];
+            if (covered == 0) {
+                px[0] = clear.r, px[1] = clear.g, px[2] = clear.b, px[3] = 0;
+                continue;
+            }
+            for (int k = 0; k < 3; ++k)
+                px[k] = static_cast<unsigned char>((sum[k] + covered / 2) / covered);
+            px[3] = static_cast<unsigned char>((covered * 255 + 240000) / 480000);
+        }
+    }
+    return out;
+}
+
+// A random frame of two colours' patches, `clear` and the random others,
+// in runs of random lengths, so that reduced pixels are covered in every
+// share from none to all.
+std::vector<unsigned char> patchedframe(unsigned seed, Rgb clear)
+{
+    std::mt19937 random(seed);
+    std::vector<unsigned char> frame = randomframe(seed);
+    for (size_t n = 0; n < framebytes;) {
+        const size_t run = 3 * (1 + random() % 40);
+        if (random() % 2)
+            for (size_t end = std::min(framebytes, n + run); n < end; n += 3)
+                frame[n] = clear.r, frame[n + 1] = clear.g, frame[n + 2] = clear.b;
+        else
+            n += run;
+    }
+    return frame;
+}
+
+std::vector<unsigned char> shrunkclear(const std::vector<unsigned char>& frame, Rgb clear, ImageSize size)
+{
+    std::vector<unsigned char> out(static_cast<size_t>(size.width) * size.height * 4);
+    shrinkclear(frame.data(), clear, size, out.data());
+    return out;
+}
+
+}  // namespace
+
+// -clear's reduction against its definition: frames of
+// background patches, all background, none, at sizes that straddle frame
+// pixels across, down, both or neither.
+TEST(Shrink, ClearEveryPixelTheMeanOfThoseItCovers)
+{
+    const Rgb clear = {255, 255, 192};
+    const struct {
+        const char* name;
+        std::vector<unsigned char> frame;
+    } frames[] = {
+        {"patches", patchedframe(7, clear)},
+        {"all background", onecolour(clear.r, clear.g, clear.b)},
+        {"no background", randomframe(3)},
+    };
+    for (const auto& f : frames) {
+        for (int n : {16, 17, 100, 255, 256, 333, 640, 799, 800}) {
+            const ImageSize size = shrunksize(n);
+            EXPECT_TRUE(shrunkclear(f.frame, clear, size) == clearmeanof(f.frame, clear, size))
+                << f.name << ", size " << n;
+        }
+    }
+}

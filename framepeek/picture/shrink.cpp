@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 namespace framepeek {
@@ -89,21 +90,25 @@ bool isclear(const unsigned char* px, Rgb clear)
     return px[0] == clear.r && px[1] == clear.g && px[2] == clear.b;
 }
 
-// One frame row summed across, the background's pixels left out.
+// One frame row summed across, the background's pixels left out. The sums
+// are kept in locals until their column is done: a store through `sums`
+// could change the frame's bytes as far as the compiler knows, so that each
+// would be read again after it.
 void sumclearrow(const unsigned char* row, Rgb clear, const Cover* columns, int width, uint32_t* sums)
 {
     const uint32_t whole = static_cast<uint32_t>(width);
     for (int i = 0; i < width; ++i, sums += clearsums) {
         const Cover& cover = columns[i];
-        sums[0] = sums[1] = sums[2] = sums[3] = 0;
+        uint32_t r = 0, g = 0, b = 0, covered = 0;
         for (int c = cover.first; c <= cover.last; ++c) {
             const unsigned char* px = row + c * 3;
             if (isclear(px, clear))
                 continue;
             const uint32_t w = c == cover.first ? cover.wfirst : c == cover.last ? cover.wlast
                                                                                  : whole;
-            sums[0] += w * px[0], sums[1] += w * px[1], sums[2] += w * px[2], sums[3] += w;
+            r += w * px[0], g += w * px[1], b += w * px[2], covered += w;
         }
+        sums[0] = r, sums[1] = g, sums[2] = b, sums[3] = covered;
     }
 }
 
@@ -153,23 +158,25 @@ void shrinkframe(const unsigned char* frame, ImageSize size, unsigned char* out)
     for (int i = 0; i < size.width; ++i)
         columns[i] = coverof(i, size.width);
     const int bytes = size.width * 3;
-    uint32_t across[rowbytes];      // one frame row, summed across
-    uint32_t upper[rowbytes] = {};  // reduction row `current`
-    uint32_t lower[rowbytes] = {};  // and the one below it
+    uint32_t across[rowbytes];  // one frame row, summed across
+    uint32_t sums[2][rowbytes] = {};
+    uint32_t* upper = sums[0];  // reduction row `current`
+    uint32_t* lower = sums[1];  // and the one below it
     int current = 0;
     for (int r = 0; r < frameheight; ++r) {
         const Spread down = spreadof(r, frameheight, size.height);
         if (down.first > current) {
             finishrow(upper, bytes, out + static_cast<size_t>(current) * bytes);
-            std::memcpy(upper, lower, sizeof upper);
-            std::memset(lower, 0, sizeof lower);
+            std::swap(upper, lower);
+            std::fill(lower, lower + bytes, 0);
             current = down.first;
         }
         sumrow(frame + static_cast<size_t>(r) * rowbytes, columns, size.width, across);
-        for (int n = 0; n < bytes; ++n) {
+        for (int n = 0; n < bytes; ++n)
             upper[n] += down.w0 * across[n];
-            lower[n] += down.w1 * across[n];
-        }
+        if (down.w1 != 0)  // only a frame row across a border reaches the next
+            for (int n = 0; n < bytes; ++n)
+                lower[n] += down.w1 * across[n];
     }
     finishrow(upper, bytes, out + static_cast<size_t>(current) * bytes);
 }
@@ -187,22 +194,24 @@ void shrinkclear(const unsigned char* frame, Rgb clear, ImageSize size, unsigned
     const int sums = size.width * clearsums;
     const size_t outrow = static_cast<size_t>(size.width) * 4;
     uint32_t across[framewidth * clearsums];
-    uint32_t upper[framewidth * clearsums] = {};
-    uint32_t lower[framewidth * clearsums] = {};
+    uint32_t rows[2][framewidth * clearsums] = {};
+    uint32_t* upper = rows[0];
+    uint32_t* lower = rows[1];
     int current = 0;
     for (int r = 0; r < frameheight; ++r) {
         const Spread down = spreadof(r, frameheight, size.height);
         if (down.first > current) {
             finishclearrow(upper, clear, size.width, out + current * outrow);
-            std::memcpy(upper, lower, sizeof upper);
-            std::memset(lower, 0, sizeof lower);
+            std::swap(upper, lower);
+            std::fill(lower, lower + sums, 0);
             current = down.first;
         }
         sumclearrow(frame + static_cast<size_t>(r) * rowbytes, clear, columns, size.width, across);
-        for (int n = 0; n < sums; ++n) {
+        for (int n = 0; n < sums; ++n)
             upper[n] += down.w0 * across[n];
-            lower[n] += down.w1 * across[n];
-        }
+        if (down.w1 != 0)  // only a frame row across a border reaches the next
+            for (int n = 0; n < sums; ++n)
+                lower[n] += down.w1 * across[n];
     }
     finishclearrow(upper, clear, size.width, out + current * outrow);
 }
