@@ -20,8 +20,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -226,6 +229,63 @@ TEST(FindFill, OnlyDrawnCornersCount)
     EXPECT_EQ(corners.scale, fillhalfwidth / 10);
     const Fill all = findfill({points, 4, faces, 2, true});
     EXPECT_LT(all.scale, corners.scale);
+}
+
+namespace {
+
+bool samebits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool samefill(const Fill& a, const Fill& b)
+{
+    return samebits(a.scale, b.scale) && samebits(a.centre.x, b.centre.x) && samebits(a.centre.y, b.centre.y) &&
+           samebits(a.centre.z, b.centre.z);
+}
+
+// Points drawn from a few values, zeros of both signs and points beyond
+// the box's reach among them, so that bounds tie and repeat; faces that
+// name them in any order, some more than once, some naming no vertex.
+struct RandomMesh {
+    std::vector<Vertex> points;
+    std::vector<Face> faces;
+};
+
+RandomMesh randommesh(unsigned seed, int npoints, int nfaces)
+{
+    const double values[] = {0.0, -0.0, 1.5, -1.5, 3, -7, 1e-300, -5e-324, inf, NAN};
+    std::mt19937 random(seed);
+    const auto value = [&] { return values[random() % std::size(values)]; };
+    RandomMesh m;
+    for (int i = 0; i < npoints; ++i)
+        m.points.push_back({value(), value(), value()});
+    const auto corner = [&] { return static_cast<int>(random() % (npoints + 2)); };  // 0 and npoints + 1 name none
+    for (int n = 0; n < nfaces; ++n)
+        m.faces.push_back({corner(), corner(), corner()});
+    return m;
+}
+
+}  // namespace
+
+// Each named vertex once against every corner in turn: the same fill, bit
+// for bit, on meshes of tied bounds and signed zeros.
+TEST(FindFill, NamedPointsAsEveryCorner)
+{
+    const struct {
+        unsigned seed;
+        int npoints, nfaces;
+    } cases[] = {{1, 3, 1}, {2, 5, 40}, {3, 40, 5}, {4, 200, 600}, {5, 1, 3}, {6, 0, 4}, {7, 12, 0}};
+    for (const auto& c : cases) {
+        const RandomMesh m = randommesh(c.seed, c.npoints, c.nfaces);
+        const DrawnPoints drawn{m.points.data(), c.npoints, m.faces.data(), c.nfaces, false};
+        EXPECT_TRUE(samefill(findfillnamed(drawn), findfillplain(drawn))) << "seed " << c.seed;
+    }
+    for (unsigned seed = 100; seed < 400; ++seed) {
+        const RandomMesh m = randommesh(seed, 6, 4);
+        const DrawnPoints drawn{m.points.data(), 6, m.faces.data(), 4, false};
+        ASSERT_TRUE(samefill(findfillnamed(drawn), findfillplain(drawn))) << "seed " << seed;
+    }
 }
 
 // ---- -clear ----

@@ -1,6 +1,12 @@
 #include "fill.h"
 
+#include "plainpaths.h"
+
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <new>
 #include <sstream>
 
 namespace framepeek {
@@ -41,14 +47,17 @@ void widen(Box& box, const Vertex& p)
     box.high = {greatest(box.high.x, p.x), greatest(box.high.y, p.y), greatest(box.high.z, p.z)};
 }
 
-Box drawnbox(const DrawnPoints& drawn)
+Box allpointsbox(const DrawnPoints& drawn)
 {
     Box box;
-    if (drawn.allpoints) {
-        for (int i = 0; i < drawn.count; ++i)
-            widen(box, drawn.points[i]);
-        return box;
-    }
+    for (int i = 0; i < drawn.count; ++i)
+        widen(box, drawn.points[i]);
+    return box;
+}
+
+Box cornersbox(const DrawnPoints& drawn)
+{
+    Box box;
     for (int n = 0; n < drawn.nfaces; ++n) {
         const Face& f = drawn.faces[n];
         if (!cornersinstore(f, drawn.count))
@@ -58,6 +67,31 @@ Box drawnbox(const DrawnPoints& drawn)
         widen(box, drawn.points[f.c - 1]);
     }
     return box;
+}
+
+// The vertices the faces name, marked first, then each widening the box
+// once. The bounds are the same numbers as cornersbox's: a point seen again
+// moves no bound, and the order only decides which of two equal zeros a
+// bound keeps, whose sign neither the middle nor the half-extents below
+// carry on. False when the marks' memory cannot be had.
+bool namedpointsbox(const DrawnPoints& drawn, Box& box)
+{
+    const size_t words = (static_cast<size_t>(drawn.count) + 63) / 64;
+    const std::unique_ptr<uint64_t[]> named{new (std::nothrow) uint64_t[words]()};
+    if (!named && words > 0)
+        return false;
+    const auto mark = [&named](int number) { named[(number - 1) / 64] |= uint64_t{1} << ((number - 1) % 64); };
+    for (int n = 0; n < drawn.nfaces; ++n) {
+        const Face& f = drawn.faces[n];
+        if (!cornersinstore(f, drawn.count))
+            continue;
+        mark(f.a), mark(f.b), mark(f.c);
+    }
+    box = Box();
+    for (size_t w = 0; w < words; ++w)
+        for (uint64_t bits = named[w]; bits != 0; bits &= bits - 1)
+            widen(box, drawn.points[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+    return true;
 }
 
 // As fit.cpp's: halves first, so that nothing overflows, and a middle of -0
@@ -79,11 +113,9 @@ double factorfor(double target, double half)
     return half > 0 ? target / half : INFINITY;
 }
 
-}  // namespace
-
-Fill findfill(const DrawnPoints& drawn)
+// The fill of the box of the drawn points.
+Fill fillofbox(const Box& box)
 {
-    const Box box = drawnbox(drawn);
     if (!box.found)
         return {1, {0, 0, 0}};
     const Vertex& l = box.low;
@@ -92,6 +124,28 @@ Fill findfill(const DrawnPoints& drawn)
     const double hx = halfextent(l.x, h.x), hy = halfextent(l.y, h.y);
     const double scale = std::fmin(factorfor(fillhalfwidth, hx), factorfor(fillhalfheight, hy));
     return {std::isfinite(scale) ? scale : 1, centre};
+}
+
+}  // namespace
+
+Fill findfill(const DrawnPoints& drawn)
+{
+    if constexpr (plainpaths)
+        return findfillplain(drawn);
+    return findfillnamed(drawn);
+}
+
+Fill findfillnamed(const DrawnPoints& drawn)
+{
+    Box box;
+    if (drawn.allpoints || !namedpointsbox(drawn, box))
+        return findfillplain(drawn);
+    return fillofbox(box);
+}
+
+Fill findfillplain(const DrawnPoints& drawn)
+{
+    return fillofbox(drawn.allpoints ? allpointsbox(drawn) : cornersbox(drawn));
 }
 
 Vertex filled(const Fill& fill, const Vertex& p)

@@ -53,8 +53,19 @@ struct DrawnPoints {
     bool allpoints;
 };
 
-// The fill of the drawn points whose three coordinates are all finite.
+// The fill of the drawn points whose three coordinates are all finite:
+// findfillnamed(), or in a PLAIN_PATHS build findfillplain().
 Fill findfill(const DrawnPoints& drawn);
+
+// The faces' corners as a set: each vertex that a face names taken once,
+// in the order of the points, whichever faces name it and however often.
+// Falls back on findfillplain() where the memory for the marks cannot be
+// had.
+Fill findfillnamed(const DrawnPoints& drawn);
+
+// Every corner of every face in turn, as often as faces name it: the plain
+// twin.
+Fill findfillplain(const DrawnPoints& drawn);
 
 // One point through the fill.
 Vertex filled(const Fill& fill, const Vertex& p);
