@@ -39,10 +39,13 @@ void makequads(const QuadGrid& grid, int first, int count, Face* out);
 // no faces for an empty mesh.
 QuadGrid wallgrid(const Settings& s, const Mesh& mesh, int64_t n);
 
-// Which of the mesh's arrays the walls fill: both, or the points alone,
-// the faces left unset for makequads to make when they are written (and
-// untraced: a run with the trace stores them).
-enum class WallFaces { stored, byrule };
+// Which of the mesh's arrays the walls fill.
+enum class WallFaces {
+    stored,  // both
+    byrule,  // the points alone, the faces left unset for makequads to make
+             // when they are written (and untraced: a run with the trace
+             // stores them)
+};
 
 // Fills `mesh`, already sized for n points a ring, with both walls and
 // their faces, tracing each step under `verbose`. An empty mesh (no points
