@@ -111,6 +111,52 @@ const NamedView views[] = {
 
 }  // namespace
 
+// A grid's triangles as an STL file lists them, three corners each, so
+// that every point comes again in the facets around it; every `odd`-th
+// corner made a point of its own by a sign of zero, a NaN of the other
+// sign or the last bit, which a repeat must not be taken for.
+std::vector<Vertex> facetcorners(int side, int odd)
+{
+    std::vector<Vertex> grid;
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i)
+            grid.push_back({i * 1.5 - 40, j * 2.25 - 30, (i * j) % 7 * 0.125});
+    grid[0] = {0.0, -0.0, 0.0};
+    grid[1] = {qnan, 1, 2};
+    std::vector<Vertex> corners;
+    for (int j = 0; j + 1 < side; ++j)
+        for (int i = 0; i + 1 < side; ++i) {
+            const int a = j * side + i, b = a + 1, c = a + side, d = c + 1;
+            for (int k : {a, b, d, a, d, c})
+                corners.push_back(grid[static_cast<size_t>(k)]);
+        }
+    for (size_t k = 0; k < corners.size(); k += static_cast<size_t>(odd)) {
+        Vertex& p = corners[k];
+        switch (k / odd % 3) {
+        case 0:
+            p.x = p.x == 0 ? -p.x : std::nextafter(p.x, inf);
+            break;
+        case 1:
+            p.y = -qnan;
+            break;
+        default:
+            p.z = std::nextafter(p.z, -inf);
+            break;
+        }
+    }
+    return corners;
+}
+
+// Points that never repeat for the first blocks, then repeat as facets'
+// corners do.
+std::vector<Vertex> repeatslate()
+{
+    std::vector<Vertex> v = randompoints(20000, 9);
+    const std::vector<Vertex> corners = facetcorners(60, 13);
+    v.insert(v.end(), corners.begin(), corners.end());
+    return v;
+}
+
 TEST(ViewTurn, WholeStoreAsEachVertexAlone)
 {
     struct Case {
@@ -132,6 +178,8 @@ TEST(ViewTurn, WholeStoreAsEachVertexAlone)
         {"rings that almost repeat", nearrings()},
         {"points that never repeat", randompoints(5001, 3)},
         {"values at the edges of double", edgevalues()},
+        {"an STL file's corners", facetcorners(120, 97)},
+        {"corners that repeat only after the first blocks", repeatslate()},
     };
     for (const NamedView& named : views) {
         for (const Case& c : cases) {

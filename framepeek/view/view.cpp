@@ -5,8 +5,13 @@
 #include "ringperiod.h"
 #include "stagetimes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iostream>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace framepeek {
@@ -130,6 +135,101 @@ void turnpairs(const View view, Vertex* v, int n)
         v[i] = viewpoint(view, v[i].x, v[i].y, v[i].z);
 }
 
+// Points that repeat, as an STL file's corners do (each point once for
+// every facet it is a corner of): each looked up by its bits in a table of
+// the last point turned at each hash, and only those not found gathered,
+// a block at a time, and turned by turnpairs. Exact: a point's turn
+// depends on nothing but its bits, which a hit matches whole. Where the
+// first blocks find few repeats the rest is turned by turnpairs at once;
+// without the table's memory, all of it.
+struct TurnSlot {
+    Vertex read;
+    Vertex turned;
+    int state;  // noslot, turnedslot, or the position of the point whose turn is pending
+};
+
+constexpr int noslot = -2;
+constexpr int turnedslot = -1;
+constexpr int slotbits = 10;
+constexpr int turnblock = 4096;
+constexpr int probedpoints = 4 * turnblock;
+
+size_t slotof(const Vertex& p)
+{
+    uint64_t x, y, z;
+    std::memcpy(&x, &p.x, sizeof x);
+    std::memcpy(&y, &p.y, sizeof y);
+    std::memcpy(&z, &p.z, sizeof z);
+    const uint64_t h = (x * 0x9e3779b97f4a7c15u) ^ (y * 0xc2b2ae3d27d4eb4fu) ^ (z * 0x165667b19e3779f9u);
+    return static_cast<size_t>(h >> (64 - slotbits));
+}
+
+bool samebits(const Vertex& a, const Vertex& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// One block, v[start, end): hits taken from the table (or, for a point
+// first met in this block, from that point once it is turned), the rest
+// turned together. Returns the hits.
+int turnblockof(const View& view, Vertex* v, int start, int end, TurnSlot* table, std::vector<Vertex>& gathered,
+                std::vector<int>& from, std::vector<int>& copyof)
+{
+    gathered.clear();
+    from.clear();
+    int hits = 0;
+    for (int i = start; i < end; ++i) {
+        TurnSlot& slot = table[slotof(v[i])];
+        copyof[static_cast<size_t>(i - start)] = -1;
+        if (slot.state != noslot && samebits(slot.read, v[i])) {
+            ++hits;
+            if (slot.state == turnedslot)
+                v[i] = slot.turned;
+            else
+                copyof[static_cast<size_t>(i - start)] = slot.state;
+            continue;
+        }
+        slot = {v[i], {}, i};
+        gathered.push_back(v[i]);
+        from.push_back(i);
+    }
+    turnpairs(view, gathered.data(), static_cast<int>(gathered.size()));
+    for (size_t k = 0; k < gathered.size(); ++k) {
+        const int i = from[k];
+        TurnSlot& slot = table[slotof(v[i])];
+        if (slot.state == i)
+            slot = {v[i], gathered[k], turnedslot};
+        v[i] = gathered[k];
+    }
+    for (int i = start; i < end; ++i)
+        if (const int first = copyof[static_cast<size_t>(i - start)]; first >= 0)
+            v[i] = v[first];
+    return hits;
+}
+
+void turnrepeating(const View& view, Vertex* v, int n)
+{
+    const std::unique_ptr<TurnSlot[]> table{new (std::nothrow) TurnSlot[size_t{1} << slotbits]};
+    if (!table || n < probedpoints) {
+        turnpairs(view, v, n);
+        return;
+    }
+    for (size_t k = 0; k < size_t{1} << slotbits; ++k)
+        table[k].state = noslot;
+    std::vector<Vertex> gathered;
+    std::vector<int> from, copyof(turnblock);
+    gathered.reserve(turnblock);
+    from.reserve(turnblock);
+    int hits = 0;
+    for (int start = 0; start < n; start += turnblock) {
+        if (start == probedpoints && hits * 4 < probedpoints) {
+            turnpairs(view, v + start, n - start);
+            return;
+        }
+        hits += turnblockof(view, v, start, std::min(n, start + turnblock), table.get(), gathered, from, copyof);
+    }
+}
+
 }  // namespace
 
 // Never inlined: a NaN's sign follows the order the compiled code gives
@@ -156,7 +256,7 @@ void viewturn(const View& view, Vertex* v, int n)
             v[i] = viewpoint(view, v[i].x, v[i].y, v[i].z);
         return;
     }
-    turnpairs(view, v, n);
+    turnrepeating(view, v, n);
 }
 
 void tracevertex(int n, const Vertex& read, const Vertex& r)

@@ -28,10 +28,12 @@ Vertex viewpoint(const View& view, double x, double y, double z);
 // the point as it is.
 Vertex persp(double perspective, double x, double y, double z);
 
-// Every vertex of v[0, n) replaced by viewpoint() of it, bit for bit. Two vertices at a time, so that the
-// library calls of neighbours overlap, and the turn about z of a point
-// whose x and y came one ring earlier (ringperiod.h) taken from that
-// earlier point; in a PLAIN_PATHS build, viewpoint() of each in turn.
+// Every vertex of v[0, n) replaced by viewpoint() of it, bit for bit. Two
+// vertices at a time, so that the library calls of neighbours overlap; the
+// turn about z of a point whose x and y came one ring earlier
+// (ringperiod.h) taken from that earlier point; and a point met before
+// with the same bits (an STL file's corners) given that point's turn. In a
+// PLAIN_PATHS build, viewpoint() of each in turn.
 void viewturn(const View& view, Vertex* v, int n);
 
 // The trace line of vertex n (1-based): the point as read and as turned,
