@@ -7,6 +7,7 @@
 // is read back through libpng, alpha and all, at full size and reduced,
 // against a reduction worked out here pixel by pixel.
 #include "fill.h"
+#include "framepeek_clearreduction.h"
 #include "pngread.h"
 #include "raster.h"
 #include "rgbimage.h"
@@ -311,41 +312,6 @@ std::string gearpicture(const std::vector<std::string>& options, const std::stri
     return readfile(dir / name);
 }
 
-// The reduction under -clear, worked out pixel by pixel from the frame: the
-// area each frame pixel has inside the reduction pixel, in units of
-// 1 / (W x H) of a frame pixel, counted where the frame pixel is not cream.
-std::vector<unsigned char> clearreduction(const std::vector<unsigned char>& frame, int w, int h)
-{
-    std::vector<unsigned char> out(static_cast<size_t>(w) * h * 4);
-    auto overlap = [](long a0, long a1, long b0, long b1) { return std::max(0L, std::min(a1, b1) - std::max(a0, b0)); };
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-            uint64_t sums[3] = {}, covered = 0;
-            for (int r = j * frameheight / h; r <= std::min(frameheight - 1, (j + 1) * frameheight / h); ++r)
-                for (int c = i * framewidth / w; c <= std::min(framewidth - 1, (i + 1) * framewidth / w); ++c) {
-                    const unsigned char* px = &frame[(static_cast<size_t>(r) * framewidth + c) * 3];
-                    const long weight = overlap(long(c) * w, long(c + 1) * w, long(i) * framewidth,
-                                                long(i + 1) * framewidth) *
-                                        overlap(long(r) * h, long(r + 1) * h, long(j) * frameheight,
-                                                long(j + 1) * frameheight);
-                    if (weight == 0 || iscream(px))
-                        continue;
-                    for (int n = 0; n < 3; ++n)
-                        sums[n] += weight * px[n];
-                    covered += weight;
-                }
-            unsigned char* o = &out[(static_cast<size_t>(j) * w + i) * 4];
-            if (covered == 0) {
-                o[0] = cream.r, o[1] = cream.g, o[2] = cream.b, o[3] = 0;
-                continue;
-            }
-            for (int n = 0; n < 3; ++n)
-                o[n] = static_cast<unsigned char>((sums[n] + covered / 2) / covered);
-            o[3] = static_cast<unsigned char>((covered * 255 + 240000) / 480000);
-        }
-    return out;
-}
-
 // The views -clear is used with, each with and without the fill.
 const std::vector<std::string> clearviews[] = {
     {"-clear"},
@@ -415,7 +381,7 @@ TEST(ClearBackground, ReducedAlphaIsCoverage)
             const ImageSize expected = shrunksize(std::atoi(size));
             ASSERT_EQ(png.width, expected.width);
             ASSERT_EQ(png.height, expected.height);
-            EXPECT_EQ(png.rgb, clearreduction(frame.rgb, png.width, png.height));
+            EXPECT_EQ(png.rgb, clearreduction(frame.rgb, cream, png.width, png.height));
             EXPECT_EQ(png.rgb[3], 0);
             EXPECT_EQ(png.rgb.back(), 0);
         }

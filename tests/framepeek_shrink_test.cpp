@@ -1,6 +1,7 @@
 // The frame reduced for -size: the reduction's size, the reading of the
 // value, and every reduced pixel against the mean of the frame pixels it
 // covers, summed pixel by pixel as the definition reads.
+#include "framepeek_clearreduction.h"
 #include "raster.h"
 #include "shrink.h"
 
@@ -223,43 +224,6 @@ TEST(Shrink, MeansRoundedToTheNearestHalvesUp)
 
 namespace {
 
-// -clear's reduction of each pixel on its own, as its definition reads: the
-// covered weight C of the frame pixels not of colour `clear`, alpha
-// C x 255 over 480000 and the colour the mean of those pixels alone, both
-// rounded to the nearest, halves up; a pixel nothing covers keeps `clear`
-// with alpha 0.
-std::vector<unsigned char> clearmeanof(const std::vector<unsigned char>& frame, Rgb clear, ImageSize size)
-{
-    const int w = size.width, h = size.height;
-    std::vector<unsigned char> out(static_cast<size_t>(w) * h * 4);
-    for (int j = 0; j < h; ++j) {
-        for (int i = 0; i < w; ++i) {
-            int64_t sum[3] = {}, covered = 0;
-            for (int r = j * frameheight / h; r < frameheight && r * h < (j + 1) * frameheight; ++r) {
-                const int64_t wy = overlap(r * h, (r + 1) * h, j * frameheight, (j + 1) * frameheight);
-                for (int c = i * framewidth / w; c < framewidth && c * w < (i + 1) * framewidth; ++c) {
-                    const unsigned char* px = &frame[(static_cast<size_t>(r) * framewidth + c) * 3];
-                    if (px[0] == clear.r && px[1] == clear.g && px[2] == clear.b)
-                        continue;
-                    const int64_t weight = wy * overlap(c * w, (c + 1) * w, i * framewidth, (i + 1) * framewidth);
-                    covered += weight;
-                    for (int k = 0; k < 3; ++k)
-                        sum[k] += weight * px[k];
-                }
-            }
-            unsigned char* px = &out[(static_cast<size_t>(j) * w + i) * 4];
-            if (covered == 0) {
-                px[0] = clear.r, px[1] = clear.g, px[2] = clear.b, px[3] = 0;
-                continue;
-            }
-            for (int k = 0; k < 3; ++k)
-                px[k] = static_cast<unsigned char>((sum[k] + covered / 2) / covered);
-            px[3] = static_cast<unsigned char>((covered * 255 + 240000) / 480000);
-        }
-    }
-    return out;
-}
-
 // A random frame of two colours' patches, `clear` and the random others,
 // in runs of random lengths, so that reduced pixels are covered in every
 // share from none to all.
@@ -304,7 +268,7 @@ TEST(Shrink, ClearEveryPixelTheMeanOfThoseItCovers)
     for (const auto& f : frames) {
         for (int n : {16, 17, 100, 255, 256, 333, 640, 799, 800}) {
             const ImageSize size = shrunksize(n);
-            EXPECT_TRUE(shrunkclear(f.frame, clear, size) == clearmeanof(f.frame, clear, size))
+            EXPECT_TRUE(shrunkclear(f.frame, clear, size) == clearreduction(f.frame, clear, size.width, size.height))
                 << f.name << ", size " << n;
         }
     }
