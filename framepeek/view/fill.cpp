@@ -1,5 +1,6 @@
 #include "fill.h"
 
+#include "extremes.h"
 #include "plainpaths.h"
 
 #include <bit>
@@ -23,19 +24,6 @@ struct Box {
     Vertex low{};
     Vertex high{};
 };
-
-// Plain comparisons, not fmin and fmax: the points are finite, these are
-// inlined where fmin is a library call, and which of two equal zeros stays
-// is fixed (the one seen first), where fmin leaves it to the build.
-double least(double a, double b)
-{
-    return b < a ? b : a;
-}
-
-double greatest(double a, double b)
-{
-    return b > a ? b : a;
-}
 
 void widen(Box& box, const Vertex& p)
 {

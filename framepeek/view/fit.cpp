@@ -1,5 +1,6 @@
 #include "fit.h"
 
+#include "extremes.h"
 #include "stagetimes.h"
 
 #include <cmath>
@@ -31,8 +32,8 @@ bool finitebox(const Vertex* points, int count, Box& box)
         if (!found)
             box = {p, p};
         found = true;
-        box.low = {std::fmin(box.low.x, p.x), std::fmin(box.low.y, p.y), std::fmin(box.low.z, p.z)};
-        box.high = {std::fmax(box.high.x, p.x), std::fmax(box.high.y, p.y), std::fmax(box.high.z, p.z)};
+        box.low = {least(box.low.x, p.x), least(box.low.y, p.y), least(box.low.z, p.z)};
+        box.high = {greatest(box.high.x, p.x), greatest(box.high.y, p.y), greatest(box.high.z, p.z)};
     }
     return found;
 }
@@ -40,9 +41,9 @@ bool finitebox(const Vertex* points, int count, Box& box)
 // Halves first, so that neither the centre nor the extent of a box spanning
 // most of the doubles' range overflows; halving is exact but for the
 // smallest subnormals. A box from -0 to 0 may have either zero for a bound
-// (which one fmin and fmax give is the compiler's choice, and builds
-// differ), so a middle of -0 is made 0, by adding +0, which changes no
-// other value: the fitted points are then the same in every build.
+// (the first seen), so a middle of -0 is made 0, by adding +0, which
+// changes no other value: the fitted points are then the same whichever
+// zero a bound holds.
 double middle(double low, double high)
 {
     return low / 2 + high / 2 + 0.0;
