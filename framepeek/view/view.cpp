@@ -172,64 +172,74 @@ bool samebits(const Vertex& a, const Vertex& b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// The table and a block's scratch: the points gathered to be turned, where
+// each came from, and for each point of the block the earlier one it
+// repeats (-1 for none). Asked for without exceptions: short of memory,
+// the turn goes without them.
+struct RepeatTables {
+    std::unique_ptr<TurnSlot[]> table;
+    std::unique_ptr<Vertex[]> gathered;
+    std::unique_ptr<int[]> from;
+    std::unique_ptr<int[]> copyof;
+};
+
 // One block, v[start, end): hits taken from the table (or, for a point
 // first met in this block, from that point once it is turned), the rest
 // turned together. Returns the hits.
-int turnblockof(const View& view, Vertex* v, int start, int end, TurnSlot* table, std::vector<Vertex>& gathered,
-                std::vector<int>& from, std::vector<int>& copyof)
+int turnblockof(const View& view, Vertex* v, int start, int end, RepeatTables& t)
 {
-    gathered.clear();
-    from.clear();
+    TurnSlot* const table = t.table.get();
+    int* const copyof = t.copyof.get();
+    int gathered = 0;
     int hits = 0;
     for (int i = start; i < end; ++i) {
         TurnSlot& slot = table[slotof(v[i])];
-        copyof[static_cast<size_t>(i - start)] = -1;
+        copyof[i - start] = -1;
         if (slot.state != noslot && samebits(slot.read, v[i])) {
             ++hits;
             if (slot.state == turnedslot)
                 v[i] = slot.turned;
             else
-                copyof[static_cast<size_t>(i - start)] = slot.state;
+                copyof[i - start] = slot.state;
             continue;
         }
         slot = {v[i], {}, i};
-        gathered.push_back(v[i]);
-        from.push_back(i);
+        t.gathered[gathered] = v[i];
+        t.from[gathered++] = i;
     }
-    turnpairs(view, gathered.data(), static_cast<int>(gathered.size()));
-    for (size_t k = 0; k < gathered.size(); ++k) {
-        const int i = from[k];
+    turnpairs(view, t.gathered.get(), gathered);
+    for (int k = 0; k < gathered; ++k) {
+        const int i = t.from[k];
         TurnSlot& slot = table[slotof(v[i])];
         if (slot.state == i)
-            slot = {v[i], gathered[k], turnedslot};
-        v[i] = gathered[k];
+            slot = {v[i], t.gathered[k], turnedslot};
+        v[i] = t.gathered[k];
     }
     for (int i = start; i < end; ++i)
-        if (const int first = copyof[static_cast<size_t>(i - start)]; first >= 0)
+        if (const int first = copyof[i - start]; first >= 0)
             v[i] = v[first];
     return hits;
 }
 
 void turnrepeating(const View& view, Vertex* v, int n)
 {
-    const std::unique_ptr<TurnSlot[]> table{new (std::nothrow) TurnSlot[size_t{1} << slotbits]};
-    if (!table || n < probedpoints) {
+    RepeatTables t{std::unique_ptr<TurnSlot[]>(new (std::nothrow) TurnSlot[size_t{1} << slotbits]),
+                   std::unique_ptr<Vertex[]>(new (std::nothrow) Vertex[turnblock]),
+                   std::unique_ptr<int[]>(new (std::nothrow) int[turnblock]),
+                   std::unique_ptr<int[]>(new (std::nothrow) int[turnblock])};
+    if (!t.table || !t.gathered || !t.from || !t.copyof || n < probedpoints) {
         turnpairs(view, v, n);
         return;
     }
     for (size_t k = 0; k < size_t{1} << slotbits; ++k)
-        table[k].state = noslot;
-    std::vector<Vertex> gathered;
-    std::vector<int> from, copyof(turnblock);
-    gathered.reserve(turnblock);
-    from.reserve(turnblock);
+        t.table[k].state = noslot;
     int hits = 0;
     for (int start = 0; start < n; start += turnblock) {
         if (start == probedpoints && hits * 4 < probedpoints) {
             turnpairs(view, v + start, n - start);
             return;
         }
-        hits += turnblockof(view, v, start, std::min(n, start + turnblock), table.get(), gathered, from, copyof);
+        hits += turnblockof(view, v, start, std::min(n, start + turnblock), t);
     }
 }
 
