@@ -169,8 +169,8 @@ Written writeobject(const std::string& path, const Mesh& mesh, const FaceRule& f
     OutFile out;
     const Written staged = stagelines(out, path, options, [&](Staging& s) {
         putvertices(s, mesh);
-        for (int first = 0; first < faces.count && s.ok; first += rulebatch) {
-            const int count = std::min(rulebatch, faces.count - first);
+        for (int first = 0, count = 0; first < faces.count && s.ok; first += count) {
+            count = std::min(rulebatch, faces.count - first);
             faces.make(faces.rule, first, count, batch.get());
             putfaces(s, batch.get(), first, count);
         }

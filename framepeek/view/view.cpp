@@ -234,12 +234,13 @@ void turnrepeating(const View& view, Vertex* v, int n)
     for (size_t k = 0; k < size_t{1} << slotbits; ++k)
         t.table[k].state = noslot;
     int hits = 0;
-    for (int start = 0; start < n; start += turnblock) {
+    for (int start = 0, count = 0; start < n; start += count) {
         if (start == probedpoints && hits * 4 < probedpoints) {
             turnpairs(view, v + start, n - start);
             return;
         }
-        hits += turnblockof(view, v, start, std::min(n, start + turnblock), t);
+        count = std::min(turnblock, n - start);
+        hits += turnblockof(view, v, start, start + count, t);
     }
 }
 
