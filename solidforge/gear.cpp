@@ -62,8 +62,7 @@ Built buildgear(const Settings& s, int64_t most, WallFaces faces)
         return built;
     std::cout << built.mesh.vertexcount << " points " << built.mesh.facecount << " faces " << s.w << "," << s.d
               << "," << s.h << ", lead " << s.spratio << std::endl;
-    buildwalls(s, built.mesh, 2 * int64_t{s.teeth}, {ringoffset, toothpoint, toothdepth(s)}, faces);
-    built.quads = wallgrid(s, built.mesh, 2 * int64_t{s.teeth});
+    built.quads = buildwalls(s, built.mesh, 2 * int64_t{s.teeth}, {ringoffset, toothpoint, toothdepth(s)}, faces);
     return built;
 }
 

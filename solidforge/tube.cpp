@@ -34,8 +34,7 @@ Built buildtube(const Settings& s, int64_t most, WallFaces faces)
         return built;
     std::cout << built.mesh.vertexcount << " points " << built.mesh.facecount << " faces " << s.w << "," << s.d
               << "," << s.h << std::endl;
-    buildwalls(s, built.mesh, s.fach, {outerturn, outerpoint}, faces);
-    built.quads = wallgrid(s, built.mesh, s.fach);
+    built.quads = buildwalls(s, built.mesh, s.fach, {outerturn, outerpoint}, faces);
     return built;
 }
 

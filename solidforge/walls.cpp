@@ -158,6 +158,14 @@ void traceemptywalls(int facv)
     }
 }
 
+// The grid of a mesh that buildwalls fills with n points a ring.
+QuadGrid wallgrid(const Settings& s, const Mesh& mesh, int64_t n)
+{
+    if (mesh.vertexcount == 0)
+        return {};
+    return {static_cast<int>(n), 2 * (s.facv + 1), s.inverse};
+}
+
 }  // namespace
 
 // A batch may begin and end halfway through a quad; whole quads are put
@@ -188,16 +196,10 @@ void makequads(const QuadGrid& grid, int first, int count, Face* out)
     }
 }
 
-QuadGrid wallgrid(const Settings& s, const Mesh& mesh, int64_t n)
-{
-    if (mesh.vertexcount == 0)
-        return {};
-    return {static_cast<int>(n), 2 * (s.facv + 1), s.inverse};
-}
-
-void buildwalls(const Settings& s, Mesh& mesh, int64_t n, OuterWall outer, WallFaces faces)
+QuadGrid buildwalls(const Settings& s, Mesh& mesh, int64_t n, OuterWall outer, WallFaces faces)
 {
     const bool empty = mesh.vertexcount == 0;
+    const QuadGrid grid = wallgrid(s, mesh, n);
     if (empty && s.verbose)
         traceemptywalls(s.facv);
     // A mesh that holds n points on every ring keeps n, and every index and
@@ -210,9 +212,10 @@ void buildwalls(const Settings& s, Mesh& mesh, int64_t n, OuterWall outer, WallF
         std::cout << " N Done." << std::endl
                   << "processing mesh..." << std::endl;
     if (!empty && faces == WallFaces::stored)
-        buildquads(s.verbose, wallgrid(s, mesh, n), mesh.faces);
+        buildquads(s.verbose, grid, mesh.faces);
     if (s.verbose)
         std::cout << "Done!" << std::endl;
+    return grid;
 }
 
 }  // namespace solidforge

@@ -35,10 +35,6 @@ struct OuterWall {
 // objectfile.h).
 void makequads(const QuadGrid& grid, int first, int count, Face* out);
 
-// The grid of a mesh that buildwalls fills with n points a ring; a grid of
-// no faces for an empty mesh.
-QuadGrid wallgrid(const Settings& s, const Mesh& mesh, int64_t n);
-
 // Which of the mesh's arrays the walls fill.
 enum class WallFaces {
     stored,  // both
@@ -48,8 +44,9 @@ enum class WallFaces {
 };
 
 // Fills `mesh`, already sized for n points a ring, with both walls and
-// their faces, tracing each step under `verbose`. An empty mesh (no points
-// a ring, or facv -1 and so no ring) costs nothing whatever n is.
-void buildwalls(const Settings& s, Mesh& mesh, int64_t n, OuterWall outer, WallFaces faces = WallFaces::stored);
+// their faces, tracing each step under `verbose`, and returns the faces'
+// grid (one of no faces for an empty mesh). An empty mesh (no points a
+// ring, or facv -1 and so no ring) costs nothing whatever n is.
+QuadGrid buildwalls(const Settings& s, Mesh& mesh, int64_t n, OuterWall outer, WallFaces faces = WallFaces::stored);
 
 }  // namespace solidforge
