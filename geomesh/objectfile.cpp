@@ -6,6 +6,7 @@
 #include "outfile.h"
 #include "plainpaths.h"
 #include "repeatedtext.h"
+#include "ringperiod.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,9 +24,10 @@ constexpr size_t blocksize = 1 << 20;
 // Room a line needs: its text and the scratch bytes the formatting may
 // store past the end.
 constexpr size_t linemax = 4 * numformatmax;
-// Faces made by a rule at a time: 48 KiB, which stays in the cache while
-// its lines are formatted.
-constexpr int rulebatch = 4096;
+// Records made by a rule at a time: 48 KiB of either, which stays in the
+// cache while its lines are formatted.
+constexpr int vertexbatch = 2048;
+constexpr int facebatch = 4096;
 
 // The farthest a vertex line's puts store from its start: "v ", then "x y "
 // (a slot copied whole, or formatted, either within numformatmax * 2
@@ -56,12 +58,13 @@ void drain(Staging& s)
     s.p = s.buf.get();
 }
 
-char* putvertex(char* p, Staging& s, const Vertex* vertices, int i)
+// Vertex i, v.
+char* putvertex(char* p, Staging& s, const Vertex& v, int i)
 {
     *p++ = 'v';
     *p++ = ' ';
-    p = putplane(p, s.plane, vertices, i);
-    p = putrepeated(p, vertices[i].z, s.lastz);
+    p = putplane(p, s.plane, v, i);
+    p = putrepeated(p, v.z, s.lastz);
     *p++ = '\n';
     return p;
 }
@@ -96,15 +99,49 @@ void putlines(Staging& s, int count, Put put)
     }
 }
 
+// Vertices first ... first + count - 1, from `vertices`, which holds them
+// from its start, after s.plane has been started.
+void putvertices(Staging& s, const Vertex* vertices, int first, int count)
+{
+    if (s.plane.slots)
+        putlines(s, count, [&s, vertices, first](char* p, int i) { return putvertex(p, s, vertices[i], first + i); });
+    else
+        putlines(s, count, [vertices](char* p, int i) { return putfreshvertex(p, vertices[i]); });
+}
+
 void putvertices(Staging& s, const Mesh& mesh)
 {
-    const Vertex* const vertices = mesh.vertices;
     if constexpr (!plainpaths)
-        startperiod(s.plane, vertices, mesh.vertexcount);
-    if (s.plane.slots)
-        putlines(s, mesh.vertexcount, [&s, vertices](char* p, int i) { return putvertex(p, s, vertices, i); });
-    else
-        putlines(s, mesh.vertexcount, [vertices](char* p, int i) { return putfreshvertex(p, vertices[i]); });
+        startperiod(s.plane, mesh.vertexcount > 2 ? findperiod(mesh.vertices, mesh.vertexcount) : 0);
+    putvertices(s, mesh.vertices, 0, mesh.vertexcount);
+}
+
+// Calls use(first, count) for the rule's records batch by batch in `batch`,
+// while `more` holds.
+template <class Record, class More, class Use>
+void eachbatch(const Rule<Record>& rule, Record* batch, int batchsize, More more, Use use)
+{
+    for (int first = 0, count = 0; first < rule.count && more(); first += count) {
+        count = std::min(batchsize, rule.count - first);
+        rule.make(rule.rule, first, count, batch);
+        use(first, count);
+    }
+}
+
+// The rule's vertices: made once to find their period, as far as it takes,
+// and again to be written.
+void putvertices(Staging& s, const VertexRule& vertices, Vertex* batch)
+{
+    if constexpr (!plainpaths) {
+        PeriodSearch search;
+        eachbatch(
+            vertices, batch, vertexbatch, [&search] { return !search.done; },
+            [&search, batch](int, int count) { searchperiod(search, batch, count); });
+        startperiod(s.plane, vertices.count > 2 ? search.period : 0);
+    }
+    eachbatch(
+        vertices, batch, vertexbatch, [&s] { return s.ok; },
+        [&s, batch](int first, int count) { putvertices(s, batch, first, count); });
 }
 
 // Faces first ... first + count - 1, from `faces`, which holds them from its
@@ -161,19 +198,19 @@ Written writeobject(const std::string& path, const Mesh& mesh, const OutFileOpti
     return commitstaged(out, stageobject(out, path, mesh, options));
 }
 
-Written writeobject(const std::string& path, const Mesh& mesh, const FaceRule& faces, const OutFileOptions& options)
+Written writeobject(const std::string& path, const VertexRule& vertices, const FaceRule& faces,
+                    const OutFileOptions& options)
 {
-    std::unique_ptr<Face[]> batch{new (std::nothrow) Face[rulebatch]};
-    if (!batch)
+    std::unique_ptr<Vertex[]> vertexrecords{new (std::nothrow) Vertex[vertexbatch]};
+    std::unique_ptr<Face[]> facerecords{new (std::nothrow) Face[facebatch]};
+    if (!vertexrecords || !facerecords)
         return Written::nomemory;
     OutFile out;
     const Written staged = stagelines(out, path, options, [&](Staging& s) {
-        putvertices(s, mesh);
-        for (int first = 0, count = 0; first < faces.count && s.ok; first += count) {
-            count = std::min(rulebatch, faces.count - first);
-            faces.make(faces.rule, first, count, batch.get());
-            putfaces(s, batch.get(), first, count);
-        }
+        putvertices(s, vertices, vertexrecords.get());
+        eachbatch(
+            faces, facerecords.get(), facebatch, [&s] { return s.ok; },
+            [&s, &facerecords](int first, int count) { putfaces(s, facerecords.get(), first, count); });
     });
     return commitstaged(out, staged);
 }

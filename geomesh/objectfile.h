@@ -33,19 +33,23 @@ Written writeobject(const std::string& path, const Mesh& mesh, const OutFileOpti
 // only then is `out` left open.
 Written stageobject(OutFile& out, const std::string& path, const Mesh& mesh, const OutFileOptions& options = {});
 
-// Faces that follow a rule, made as the writer comes to them, a batch at a
-// time, instead of read from a mesh: so that a solid's faces, written once,
-// need never be held in memory whole. make(rule, first, count, out) puts
-// faces first ... first + count - 1 into out.
-struct FaceRule {
+// Records that follow a rule, made as the writer comes to them, a batch at
+// a time, instead of read from a mesh: so that a solid's points and faces,
+// written once, need never be held in memory whole. make(rule, first,
+// count, out) puts records first ... first + count - 1 into out.
+template <class Record>
+struct Rule {
     int count = 0;
     const void* rule = nullptr;
-    void (*make)(const void* rule, int first, int count, Face* out) = nullptr;
+    void (*make)(const void* rule, int first, int count, Record* out) = nullptr;
 };
 
-// As writeobject, with the faces of `faces` in place of the mesh's own,
-// which are not read: the same bytes as a mesh holding those faces.
-Written writeobject(const std::string& path, const Mesh& mesh, const FaceRule& faces,
+using VertexRule = Rule<Vertex>;
+using FaceRule = Rule<Face>;
+
+// As writeobject, with the vertices and faces the rules make: the same
+// bytes as a mesh holding them.
+Written writeobject(const std::string& path, const VertexRule& vertices, const FaceRule& faces,
                     const OutFileOptions& options = {});
 
 }  // namespace geomesh

@@ -13,22 +13,23 @@ char* keepdouble(char* p, double v, uint64_t bits, LastDouble& last)
     return p + last.len;
 }
 
-char* keepplane(char* p, const Vertex& v, PlaneText& slot)
+char* keepplane(char* p, const Vertex& v, PlaneSlot& slot)
 {
     char* end = putdouble(p, v.x);
     *end++ = ' ';
     end = putdouble(end, v.y);
     *end++ = ' ';
-    std::memcpy(slot.text, p, sizeof slot.text);
-    slot.len = static_cast<uint8_t>(end - p);
+    std::memcpy(slot.text.text, p, sizeof slot.text.text);
+    slot.text.len = static_cast<uint8_t>(end - p);
+    std::memcpy(slot.xy, &v.x, sizeof slot.xy);
     return end;
 }
 
-void startperiod(PeriodText& t, const Vertex* v, int n)
+void startperiod(PeriodText& t, int period)
 {
-    t.period = n > 2 ? findperiod(v, n) : 0;
+    t.period = period;
     t.at = 0;
-    t.slots.reset(t.period > 0 ? new (std::nothrow) PlaneText[static_cast<size_t>(t.period)] : nullptr);
+    t.slots.reset(t.period > 0 ? new (std::nothrow) PlaneSlot[static_cast<size_t>(t.period)] : nullptr);
     if (!t.slots)
         t.period = 0;
 }

@@ -67,34 +67,44 @@ static_assert(sizeof(PlaneText) == 32, "a slot is copied as one 32-byte move");
 static_assert(sizeof(PlaneText) <= 2 * numformatmax && doubletextmax + 1 + numformatmax <= 2 * numformatmax,
               "putplane stores at most numformatmax * 2 bytes");
 
+// A slot keeps the bits of the x and y its text is of, so that the vertices
+// of the period before need not be at hand: they may have been made a batch
+// at a time and gone (VertexRule, objectfile.h).
+struct PlaneSlot {
+    PlaneText text;
+    double xy[2];
+};
+
 struct PeriodText {
-    std::unique_ptr<PlaneText[]> slots;  // `period` of them; none: no period
+    std::unique_ptr<PlaneSlot[]> slots;  // `period` of them; none: no period
     int period = 0;
     int at = 0;  // slot of the next vertex: its number modulo `period`
 };
 
-// Prepares `t` for vertices 0 ... n - 1 of `v`, with the period of their
-// rings (ringperiod.h). Leaves it without slots when there is no period or the slots cannot be had: every x and y is then
-// formatted, without putplane.
-void startperiod(PeriodText& t, const Vertex* v, int n);
+// Prepares `t` for vertices from 0 on whose rings repeat every `period`
+// (findperiod, ringperiod.h; 0: none). Leaves it without slots when there
+// is no period or the slots cannot be had: every x and y is then formatted,
+// without putplane.
+void startperiod(PeriodText& t, int period);
 
-// Formats "x y " of v to p and keeps the text in `slot`.
-char* keepplane(char* p, const Vertex& v, PlaneText& slot);
+// Formats "x y " of v to p and keeps the text, and v's x and y, in `slot`.
+char* keepplane(char* p, const Vertex& v, PlaneSlot& slot);
 
-// "x y " of vertex i, for a `t` with slots; vertices must come in order
+// "x y " of vertex i, v, for a `t` with slots; vertices must come in order
 // from 0.
-inline char* putplane(char* p, PeriodText& t, const Vertex* v, int i)
+inline char* putplane(char* p, PeriodText& t, const Vertex& v, int i)
 {
-    PlaneText& slot = t.slots[t.at];
+    PlaneSlot& slot = t.slots[t.at];
     if (++t.at == t.period)
         t.at = 0;
-    // The slot holds the text of vertex i - period: every vertex leaves its
-    // own text in its slot, copied or formatted.
-    if (i >= t.period && sameplane(v[i], v[i - t.period])) {
-        std::memcpy(p, &slot, sizeof slot);
-        return p + slot.len;
+    // The slot holds vertex i - period's text and bits: every vertex leaves
+    // its own in its slot, copied or formatted. Compared as bits, as
+    // sameplane compares: -0 is not 0, and a NaN matches only its own bits.
+    if (i >= t.period && std::memcmp(slot.xy, &v.x, sizeof slot.xy) == 0) {
+        std::memcpy(p, &slot.text, sizeof slot.text);
+        return p + slot.text.len;
     }
-    return keepplane(p, v[i], slot);
+    return keepplane(p, v, slot);
 }
 
 // Index text by value in a small table; an index mostly comes back within

@@ -32,4 +32,16 @@ constexpr int maxperiod = 1 << 19;
 // generated solid.
 int findperiod(const Vertex* v, int n);
 
+// The same search over vertices handed over a batch at a time, in order
+// from vertex 0, for a caller that never holds them all.
+struct PeriodSearch {
+    Vertex second{};    // vertex 1, once seen
+    int next = 0;       // the number of the next vertex to look at
+    int period = 0;     // found so far; 0: none
+    bool done = false;  // the period is found, or no later vertex could give one
+};
+
+// Looks at the next `count` vertices, v[0] being vertex search.next.
+void searchperiod(PeriodSearch& search, const Vertex* v, int count);
+
 }  // namespace geomesh

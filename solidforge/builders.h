@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 
 namespace solidforge {
 
@@ -30,10 +31,20 @@ struct QuadGrid {
     bool inverse = false;
 };
 
+// What makes the points of a solid of rings (walls.h).
+struct WallPoints;
+
+// A solid of rings: its faces' grid and what makes its points, for a writer
+// that makes them as it goes.
+struct Walls {
+    QuadGrid grid;
+    std::shared_ptr<const WallPoints> points;  // none for an empty mesh
+};
+
 struct Built {
     Build status = Build::done;
-    Mesh mesh;       // empty unless done
-    QuadGrid quads;  // the faces' grid, for the builders of rings
+    Mesh mesh;    // empty unless done
+    Walls walls;  // the builders of rings only
 };
 
 // `most` bounds the vertices and the faces a mesh may have: past it the
@@ -44,12 +55,13 @@ Built mkcylinder(const Settings& s, int64_t most = INT_MAX);
 Built mktube(const Settings& s, int64_t most = INT_MAX);
 Built mkgear(const Settings& s, int64_t most = INT_MAX);
 
-// The tube and the gear with their points alone: the mesh's faces are left
-// unset, for makequads (walls.h) to make from `quads` as they are written.
-// The faces' array is allocated all the same, never touched, so that a
-// solid is refused for memory exactly when the builder above refuses it.
-Built mktubepoints(const Settings& s, int64_t most = INT_MAX);
-Built mkgearpoints(const Settings& s, int64_t most = INT_MAX);
+// The tube and the gear made by rule: the mesh's points and faces are left
+// unset, for makewallpoints and makequads (walls.h) to make from `walls` as
+// they are written. Both arrays are allocated all the same, never touched,
+// so that a solid is refused for memory exactly when the builder above
+// refuses it.
+Built mktubebyrule(const Settings& s, int64_t most = INT_MAX);
+Built mkgearbyrule(const Settings& s, int64_t most = INT_MAX);
 
 // Allocates the mesh for counts worked out in 64 bits: badcounts when they
 // are negative or do not fit an int, nomemory when the allocation fails.

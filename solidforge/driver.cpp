@@ -11,10 +11,13 @@
 #include "stlfile.h"
 #include "walls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -154,13 +157,12 @@ std::string refusedpath(const std::optional<std::string>& outpath)
     return "";
 }
 
-// Whether every point of the built solid can be written as a number: as a
+// Whether every one of `count` points can be written as a number: as a
 // double for the object file, as a 32-bit float for the STL file, where a
 // double beyond the float range becomes an infinity.
-bool finitepoints(const Mesh& mesh, bool asfloats)
+bool finitepoints(const Vertex* points, int count, bool asfloats)
 {
-    const Vertex* const points = mesh.vertices;
-    for (int i = 0; i < mesh.vertexcount; ++i) {
+    for (int i = 0; i < count; ++i) {
         const Vertex& p = points[i];
         const bool finite = asfloats ? std::isfinite(static_cast<float>(p.x)) && std::isfinite(static_cast<float>(p.y)) &&
                                            std::isfinite(static_cast<float>(p.z))
@@ -171,11 +173,31 @@ bool finitepoints(const Mesh& mesh, bool asfloats)
     return true;
 }
 
+// Points made by rule at a time for the check: 48 KiB, in the cache.
+constexpr int checkbatch = 2048;
+
+// The same for the points of the walls, made a batch at a time. False
+// also when the batch cannot be had: the run is then out of memory.
+bool finitewallpoints(const Built& built, bool asfloats, bool& nomemory)
+{
+    if (built.mesh.vertexcount == 0)
+        return true;
+    std::unique_ptr<Vertex[]> batch{new (std::nothrow) Vertex[checkbatch]};
+    nomemory = !batch;
+    for (int first = 0, count = 0; batch && first < built.mesh.vertexcount; first += count) {
+        count = std::min(checkbatch, built.mesh.vertexcount - first);
+        makewallpoints(*built.walls.points, first, count, batch.get());
+        if (!finitepoints(batch.get(), count, asfloats))
+            return false;
+    }
+    return !nomemory;
+}
+
 const Shape shapes[] = {
     {"sphere", mksphere},
     {"cylinder", mkcylinder},
-    {"gear", mkgear, mkgearpoints},
-    {"tube", mktube, mktubepoints},
+    {"gear", mkgear, mkgearbyrule},
+    {"tube", mktube, mktubebyrule},
 };
 
 // The error line's status for a build that made no solid, or -1 when it
@@ -198,21 +220,28 @@ void makewallfaces(const void* grid, int first, int count, Face* out)
     makequads(*static_cast<const QuadGrid*>(grid), first, count, out);
 }
 
-// Whether the faces are made as they are written instead of stored: for an
-// object file of a solid of rings, run without the trace (which tells of
-// each face as it is stored). Exact: makequads gives the faces the store
-// holds, from the same function. It spares the kernel's zeroing of the
-// faces' pages, which nothing else then touches.
-bool facesbyrule(const Shape& shape, const Settings& settings, const std::string& outputname)
+void makewallvertices(const void* points, int first, int count, Vertex* out)
 {
-    return !plainpaths && shape.points && !settings.verbose && !stlname(outputname);
+    makewallpoints(*static_cast<const WallPoints*>(points), first, count, out);
 }
 
-Written writesolid(const std::string& name, const Built& built, bool byrule, const OutFileOptions& options)
+// Whether the points and faces are made as they are written instead of
+// stored: for an object file of a solid of rings, run without the trace
+// (which tells of each point and face as it is stored). Exact: the rules
+// give what the store holds, from the same functions. It spares the
+// kernel's zeroing of both arrays' pages, which nothing else then touches.
+bool byrule(const Shape& shape, const Settings& settings, const std::string& outputname)
 {
-    if (!byrule)
+    return !plainpaths && shape.byrule && !settings.verbose && !stlname(outputname);
+}
+
+Written writesolid(const std::string& name, const Built& built, bool ruled, const OutFileOptions& options)
+{
+    if (!ruled)
         return savesolid(name, built.mesh, options);
-    return writeobject(name, built.mesh, FaceRule{built.mesh.facecount, &built.quads, makewallfaces}, options);
+    const VertexRule points{built.mesh.vertexcount, built.walls.points.get(), makewallvertices};
+    const FaceRule faces{built.mesh.facecount, &built.walls.grid, makewallfaces};
+    return writeobject(name, points, faces, options);
 }
 
 // The pipeline: settings, build, check, write.
@@ -234,16 +263,21 @@ int steps(int argc, char** argv, const RunOptions& options)
     const Shape* const shape = findshape(shapename.c_str());
     if (!shape)
         return fail("Error : Unknown shape " + shownvalue(shapename));
-    const bool byrule = facesbyrule(*shape, settings, outputname);
+    const bool ruled = byrule(*shape, settings, outputname);
     stagestart();
-    Built built = (byrule ? shape->points : shape->build)(settings, options.mostrecords);
+    Built built = (ruled ? shape->byrule : shape->build)(settings, options.mostrecords);
     stagestop("build");
     if (const int status = builtstatus(built.status); status >= 0)
         return status;
-    if (!finitepoints(built.mesh, stlname(outputname)))
+    bool nomemory = false;
+    const bool finite = ruled ? finitewallpoints(built, stlname(outputname), nomemory)
+                              : finitepoints(built.mesh.vertices, built.mesh.vertexcount, stlname(outputname));
+    if (nomemory)
+        return outofmemory();
+    if (!finite)
         return fail("Error : The solid has a point that is not finite: check -s, -p and -sr");
     stagestart();
-    const Written saved = writesolid(outputname, built, byrule, options.output);
+    const Written saved = writesolid(outputname, built, ruled, options.output);
     stagestop("write");
     return reportwrite(saved, "Error : Cannot write ", outputname) ? 0 : 1;
 }

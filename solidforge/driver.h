@@ -34,12 +34,12 @@ Settings scan(int argc, char** argv);
 const char* validate(const Settings& s);
 
 // A shape by the name the command line gives it; nullptr for none. A shape
-// of rings can also be built without its faces (builders.h), nullptr for
-// the others.
+// of rings can also be built by rule, its points and faces made as they are
+// written (builders.h); nullptr for the others.
 struct Shape {
     const char* name;
     Built (*build)(const Settings& s, int64_t most);
-    Built (*points)(const Settings& s, int64_t most) = nullptr;
+    Built (*byrule)(const Settings& s, int64_t most) = nullptr;
 };
 const Shape* findshape(const char* name);
 

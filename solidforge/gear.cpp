@@ -41,15 +41,18 @@ int ringoffset(const Settings& s, int r)
     }
 }
 
-// Even points are tooth roots, odd points tooth tips.
-Vertex toothpoint(const Settings& s, double depth, Direction dir, int r, int p)
+// Even points are tooth roots, odd points tooth tips. The radii and the
+// ring's height are the same for every point, so worked out once.
+void toothring(const Settings& s, double depth, const Direction* dirs, int r, int p, int end, Vertex* out)
 {
-    double rx = p % 2 == 0 ? s.w / 2 - depth : s.w / 2;
-    double ry = p % 2 == 0 ? s.d / 2 - depth : s.d / 2;
-    return {dir.c * rx, dir.s * ry, (s.h / s.facv) * r};
+    const double rx[2] = {s.w / 2 - depth, s.w / 2};
+    const double ry[2] = {s.d / 2 - depth, s.d / 2};
+    const double z = (s.h / s.facv) * r;
+    for (; p < end; ++p)
+        *out++ = {dirs[p].c * rx[p % 2], dirs[p].s * ry[p % 2], z};
 }
 
-Built buildgear(const Settings& s, int64_t most, WallFaces faces)
+Built buildgear(const Settings& s, int64_t most, WallRecords records)
 {
     // facv -1 leaves no ring and so an empty mesh; 0 would give every ring
     // the height h / 0.
@@ -62,7 +65,7 @@ Built buildgear(const Settings& s, int64_t most, WallFaces faces)
         return built;
     std::cout << built.mesh.vertexcount << " points " << built.mesh.facecount << " faces " << s.w << "," << s.d
               << "," << s.h << ", lead " << s.spratio << std::endl;
-    built.quads = buildwalls(s, built.mesh, 2 * int64_t{s.teeth}, {ringoffset, toothpoint, toothdepth(s)}, faces);
+    built.walls = buildwalls(s, built.mesh, 2 * int64_t{s.teeth}, {ringoffset, toothring, toothdepth(s)}, records);
     return built;
 }
 
@@ -70,12 +73,12 @@ Built buildgear(const Settings& s, int64_t most, WallFaces faces)
 
 Built mkgear(const Settings& s, int64_t most)
 {
-    return buildgear(s, most, WallFaces::stored);
+    return buildgear(s, most, WallRecords::stored);
 }
 
-Built mkgearpoints(const Settings& s, int64_t most)
+Built mkgearbyrule(const Settings& s, int64_t most)
 {
-    return buildgear(s, most, WallFaces::byrule);
+    return buildgear(s, most, WallRecords::byrule);
 }
 
 }  // namespace solidforge

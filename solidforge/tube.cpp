@@ -16,12 +16,14 @@ int outerturn(const Settings& s, int)
     return s.spattern == -1 ? 1 : 0;
 }
 
-Vertex outerpoint(const Settings& s, double, Direction dir, int r, int)
+void outerring(const Settings& s, double, const Direction* dirs, int r, int p, int end, Vertex* out)
 {
-    return {dir.c * s.w / 2, dir.s * s.d / 2, (s.h / s.facv) * r};
+    const double w = s.w, d = s.d, z = (s.h / s.facv) * r;
+    for (; p < end; ++p)
+        *out++ = {dirs[p].c * w / 2, dirs[p].s * d / 2, z};
 }
 
-Built buildtube(const Settings& s, int64_t most, WallFaces faces)
+Built buildtube(const Settings& s, int64_t most, WallRecords records)
 {
     // facv -1 leaves no ring and so an empty mesh; 0 would give every ring
     // the height h / 0.
@@ -34,7 +36,7 @@ Built buildtube(const Settings& s, int64_t most, WallFaces faces)
         return built;
     std::cout << built.mesh.vertexcount << " points " << built.mesh.facecount << " faces " << s.w << "," << s.d
               << "," << s.h << std::endl;
-    built.quads = buildwalls(s, built.mesh, s.fach, {outerturn, outerpoint}, faces);
+    built.walls = buildwalls(s, built.mesh, s.fach, {outerturn, outerring}, records);
     return built;
 }
 
@@ -42,12 +44,12 @@ Built buildtube(const Settings& s, int64_t most, WallFaces faces)
 
 Built mktube(const Settings& s, int64_t most)
 {
-    return buildtube(s, most, WallFaces::stored);
+    return buildtube(s, most, WallRecords::stored);
 }
 
-Built mktubepoints(const Settings& s, int64_t most)
+Built mktubebyrule(const Settings& s, int64_t most)
 {
-    return buildtube(s, most, WallFaces::byrule);
+    return buildtube(s, most, WallRecords::byrule);
 }
 
 }  // namespace solidforge

@@ -3,10 +3,12 @@
 #include "builders.h"
 #include "polar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace solidforge {
@@ -39,69 +41,53 @@ std::vector<Direction> boredirections(int n)
     return dirs;
 }
 
-// The bore follows a circle of diameter `shaft`; inverted, it becomes an
-// ellipse lying shaft / 2 beyond the outer wall on both axes. Its radii are
-// worked out once, the same values for every point.
-struct Bore {
-    double rx;
-    double ry;
-    double h;
-    int facv;
-
-    explicit Bore(const Settings& s)
-        : rx(s.inverse ? (s.shaft + s.w) / 2 : s.shaft / 2),
-          ry(s.inverse ? (s.shaft + s.d) / 2 : s.shaft / 2),
-          h(s.h),
-          facv(s.facv)
-    {
-    }
-    Vertex point(Direction dir, int r) const { return {dir.c * rx, dir.s * ry, (facv - r) * (h / facv)}; }
-};
-
-// The ring's points from vert[i] on, each point(dir, r, p); i ends past
-// them. A template, so that the bore's point is worked out in the loop
-// rather than called for each point.
-template <class Point>
-void buildring(bool verbose, const std::vector<Direction>& dirs, Vertex* vert, int& i, int r, Point point)
+// Points p ... end - 1 of ring R of the solid, the outer wall's rings
+// first, then the bore's.
+void ringpoints(const WallPoints& w, int R, int p, int end, Vertex* out)
 {
-    const int n = static_cast<int>(dirs.size());
-    for (int p = 0; p < n; ++p, ++i) {
-        if (verbose)
-            std::cout << "processing point " << i << "(" << p << "," << r << ")...";
-        vert[i] = point(dirs[p], r, p);
-        if (verbose)
-            std::cout << " Done." << std::endl;
-    }
-    if (verbose)
-        std::cout << " X Done." << std::endl;
+    const int rings = w.s.facv + 1;
+    if (R < rings)
+        w.outer.ring(w.s, w.outer.depth, w.outerdirs[R]->data(), R, p, end, out);
+    else
+        w.bore.ring(w.boredirs.data(), R - rings, p, end, out);
 }
 
-void buildouterwall(const Settings& s, Vertex* vert, int n, const OuterWall& outer)
+// The trace of a wall's ring r of n points, the first of them point i of
+// the solid; the wall's last ring ends the wall's trace. The trace names no
+// value, so it may follow the ring's making.
+void tracering(int i, int r, int n, bool last)
 {
-    std::map<int, std::vector<Direction>> byoffset;
-    const auto point = [&s, &outer](Direction dir, int r, int p) { return outer.point(s, outer.depth, dir, r, p); };
-    int i = 0;
+    for (int p = 0; p < n; ++p, ++i)
+        std::cout << "processing point " << i << "(" << p << "," << r << ")... Done." << std::endl;
+    std::cout << " X Done." << std::endl;
+    if (last)
+        std::cout << " Y Done." << std::endl;
+}
+
+// Both walls' rings into vert, ring by ring.
+void buildpoints(const WallPoints& w, Vertex* vert)
+{
+    const int rings = w.s.facv + 1;
+    for (int R = 0; R < 2 * rings; ++R) {
+        ringpoints(w, R, 0, w.n, vert + R * w.n);
+        const int r = R < rings ? R : R - rings;
+        if (w.s.verbose)
+            tracering(R * w.n, r, w.n, r == w.s.facv);
+    }
+}
+
+// Rings whose offsets are equal share one set of directions.
+WallPoints wallpoints(const Settings& s, int n, const OuterWall& outer)
+{
+    WallPoints w{s, outer, n, {}, {}, boredirections(n), Bore(s)};
     for (int r = 0; r <= s.facv; ++r) {
         const int o = outer.offset(s, r);
-        auto found = byoffset.find(o);
-        if (found == byoffset.end())
-            found = byoffset.emplace(o, outerdirections(s.spratio, n, o)).first;
-        buildring(s.verbose, found->second, vert, i, r, point);
+        auto found = w.byoffset.find(o);
+        if (found == w.byoffset.end())
+            found = w.byoffset.emplace(o, outerdirections(s.spratio, n, o)).first;
+        w.outerdirs.push_back(&found->second);
     }
-    if (s.verbose)
-        std::cout << " Y Done." << std::endl;
-}
-
-void buildborewall(const Settings& s, Vertex* vert, int n)
-{
-    const std::vector<Direction> dirs = boredirections(n);
-    const Bore bore(s);
-    const auto point = [&bore](Direction dir, int r, int) { return bore.point(dir, r); };
-    int i = (s.facv + 1) * n;
-    for (int r = 0; r <= s.facv; ++r)
-        buildring(s.verbose, dirs, vert, i, r, point);
-    if (s.verbose)
-        std::cout << " Y Done." << std::endl;
+    return w;
 }
 
 // The two faces of quad (R, p), which has its corners on column p and the
@@ -170,6 +156,16 @@ QuadGrid wallgrid(const Settings& s, const Mesh& mesh, int64_t n)
 
 // A batch may begin and end halfway through a quad; whole quads are put
 // straight into `out`.
+void makewallpoints(const WallPoints& w, int first, int count, Vertex* out)
+{
+    for (int R = first / w.n, p = first % w.n; count > 0; ++R, p = 0) {
+        const int end = std::min(w.n, p + count);
+        ringpoints(w, R, p, end, out);
+        out += end - p;
+        count -= end - p;
+    }
+}
+
 void makequads(const QuadGrid& grid, int first, int count, Face* out)
 {
     if (count <= 0)
@@ -196,26 +192,27 @@ void makequads(const QuadGrid& grid, int first, int count, Face* out)
     }
 }
 
-QuadGrid buildwalls(const Settings& s, Mesh& mesh, int64_t n, OuterWall outer, WallFaces faces)
+Walls buildwalls(const Settings& s, Mesh& mesh, int64_t n, OuterWall outer, WallRecords records)
 {
     const bool empty = mesh.vertexcount == 0;
-    const QuadGrid grid = wallgrid(s, mesh, n);
+    Walls walls{wallgrid(s, mesh, n), nullptr};
     if (empty && s.verbose)
         traceemptywalls(s.facv);
     // A mesh that holds n points on every ring keeps n, and every index and
     // face number below, within int.
     if (!empty) {
-        buildouterwall(s, mesh.vertices, static_cast<int>(n), outer);
-        buildborewall(s, mesh.vertices, static_cast<int>(n));
+        walls.points = std::make_shared<const WallPoints>(wallpoints(s, static_cast<int>(n), outer));
+        if (records == WallRecords::stored)
+            buildpoints(*walls.points, mesh.vertices);
     }
     if (s.verbose)
         std::cout << " N Done." << std::endl
                   << "processing mesh..." << std::endl;
-    if (!empty && faces == WallFaces::stored)
-        buildquads(s.verbose, grid, mesh.faces);
+    if (!empty && records == WallRecords::stored)
+        buildquads(s.verbose, walls.grid, mesh.faces);
     if (s.verbose)
         std::cout << "Done!" << std::endl;
-    return grid;
+    return walls;
 }
 
 }  // namespace solidforge

@@ -2,6 +2,7 @@
 // replacing a file only when the new one is whole.
 #include "mesh.h"
 #include "objectfile.h"
+#include "ringperiod.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
@@ -47,27 +48,62 @@ TEST(ObjectFile, EmptyMeshGivesZeroBytes)
 
 namespace {
 
-void copyfaces(const void* rule, int first, int count, Face* out)
+template <class Record>
+void copyrecords(const void* rule, int first, int count, Record* out)
 {
-    const Face* all = static_cast<const std::vector<Face>*>(rule)->data();
+    const Record* all = static_cast<const std::vector<Record>*>(rule)->data();
     std::copy(all + first, all + first + count, out);
+}
+
+// Rings of `ring` points after a pole, one height after another, so that a
+// point's x and y come back a ring later; the ring holds zeros of both signs
+// and a NaN, which repeat only with their own bits.
+std::vector<Vertex> ringsof(int count, int ring)
+{
+    std::vector<Vertex> vs(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int p = (i - 1) % ring;
+        const double x = p == 0 ? -0.0 : p == 1 ? std::nan("")
+                                                : 0.25 * p;
+        vs[i] = i == 0 ? Vertex{0, 0, -1} : Vertex{x, p == 2 ? 0.0 : -1.0 / (p + 1), (i - 1) / ring * 0.5};
+    }
+    return vs;
 }
 
 }  // namespace
 
-// Faces from a rule, in batches, write the bytes of a mesh that holds them:
-// counts below, at and across a batch, and none.
-TEST(ObjectFile, FacesByRuleAsStored)
+// Points and faces from rules, in batches, write the bytes of a mesh that
+// holds them: counts below, at and across a batch, and none; rings whose
+// period is found in the first batch, across batches, past the longest
+// period looked for, and no rings at all.
+TEST(ObjectFile, RulesWriteAsStored)
 {
+    struct Case {
+        const char* name;
+        std::vector<Vertex> vertices;
+        int faces;
+    };
+    const Case cases[] = {
+        {"nothing", {}, 0},
+        {"one point, no faces", ringsof(1, 5), 0},
+        {"three points, one face", ringsof(3, 2), 1},
+        {"rings of 5", ringsof(2049, 5), 4095},
+        {"rings of 3000", ringsof(10000, 3000), 4096},
+        {"rings of 2047", ringsof(4096, 2047), 4097},
+        {"no rings", ringsof(5000, 6000), 10000},
+        {"rings past the longest period", ringsof(maxperiod + 20, maxperiod + 1), 3},
+    };
     TempDir dir;
-    for (int count : {0, 1, 4095, 4096, 4097, 10000}) {
+    for (const Case& c : cases) {
+        const int count = c.faces, points = static_cast<int>(c.vertices.size());
         std::vector<Face> faces(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i)
             faces[i] = {i % 7 + 1, i + 1, i == 5 ? -3 : i * 11 + 1};
-        const Mesh stored = meshof({{1, 2, 3}, {0.5, -1, 1e-9}}, faces);
+        const Mesh stored = meshof(c.vertices, faces);
         ASSERT_EQ(writeobject(dir / "stored.obj", stored), Written::whole);
-        ASSERT_EQ(writeobject(dir / "rule.obj", stored, FaceRule{count, &faces, copyfaces}), Written::whole);
-        EXPECT_EQ(readfile(dir / "rule.obj"), readfile(dir / "stored.obj")) << count << " faces";
+        const VertexRule vertexrule{points, &c.vertices, copyrecords<Vertex>};
+        ASSERT_EQ(writeobject(dir / "rule.obj", vertexrule, FaceRule{count, &faces, copyrecords<Face>}), Written::whole);
+        EXPECT_EQ(readfile(dir / "rule.obj"), readfile(dir / "stored.obj")) << c.name;
     }
 }
 
