@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -64,8 +65,19 @@ TEST(RingPeriod, FromTheSecondVertex)
         {"the longest period looked for", rings(maxperiod, 2), maxperiod},
         {"one longer", rings(maxperiod + 1, 2), 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(findperiod(c.vs.data(), static_cast<int>(c.vs.size())), c.period) << c.name;
+    for (const Case& c : cases) {
+        const int n = static_cast<int>(c.vs.size());
+        EXPECT_EQ(findperiod(c.vs.data(), n), c.period) << c.name;
+        // Handed over in batches, the vertices give the same period, and
+        // the search is done once it is found.
+        for (int batch : {1, 2, 3, 41, 4096}) {
+            PeriodSearch search;
+            for (int first = 0; first < n && !search.done; first += batch)
+                searchperiod(search, c.vs.data() + first, std::min(batch, n - first));
+            EXPECT_EQ(search.period, c.period) << c.name << ", batches of " << batch;
+            EXPECT_EQ(search.done, c.period > 0 || n > maxperiod + 1) << c.name << ", batches of " << batch;
+        }
+    }
 }
 
 TEST(RingPeriod, SamePlaneByBits)
