@@ -74,6 +74,7 @@ struct PlaneSlot {
     PlaneText text;
     double xy[2];
 };
+static_assert(sizeof(PlaneSlot) == 48, "a period's slots take 48 bytes a vertex");
 
 struct PeriodText {
     std::unique_ptr<PlaneSlot[]> slots;  // `period` of them; none: no period

@@ -23,7 +23,7 @@ inline bool sameplane(const Vertex& a, const Vertex& b)
 
 // Longest period looked for. The biggest gears users make have rings of
 // tens of thousands of points; what the writer and the turn keep of one
-// period takes 32 and 40 bytes a vertex, 16 and 20 MiB at this length.
+// period takes 48 and 40 bytes a vertex, 24 and 20 MiB at this length.
 constexpr int maxperiod = 1 << 19;
 
 // The distance from vertex 1 to the next vertex with the same x and y bits,

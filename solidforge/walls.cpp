@@ -154,8 +154,7 @@ QuadGrid wallgrid(const Settings& s, const Mesh& mesh, int64_t n)
 
 }  // namespace
 
-// A batch may begin and end halfway through a quad; whole quads are put
-// straight into `out`.
+// A batch may begin and end halfway through a ring, and span rings.
 void makewallpoints(const WallPoints& w, int first, int count, Vertex* out)
 {
     for (int R = first / w.n, p = first % w.n; count > 0; ++R, p = 0) {
@@ -166,6 +165,8 @@ void makewallpoints(const WallPoints& w, int first, int count, Vertex* out)
     }
 }
 
+// A batch may begin and end halfway through a quad; whole quads are put
+// straight into `out`.
 void makequads(const QuadGrid& grid, int first, int count, Face* out)
 {
     if (count <= 0)
