@@ -5,6 +5,7 @@
 #include "numformat.h"
 #include "outfile.h"
 #include "plainpaths.h"
+#include "quadgrid.h"
 #include "repeatedtext.h"
 #include "ringperiod.h"
 
@@ -116,13 +117,13 @@ void putvertices(Staging& s, const Mesh& mesh)
     putvertices(s, mesh.vertices, 0, mesh.vertexcount);
 }
 
-// Calls use(first, count) for the rule's records batch by batch in `batch`,
-// while `more` holds.
-template <class Record, class More, class Use>
-void eachbatch(const Rule<Record>& rule, Record* batch, int batchsize, More more, Use use)
+// Calls use(first, count) for the rule's vertices batch by batch in
+// `batch`, while `more` holds.
+template <class More, class Use>
+void eachbatch(const VertexRule& rule, Vertex* batch, More more, Use use)
 {
     for (int first = 0, count = 0; first < rule.count && more(); first += count) {
-        count = std::min(batchsize, rule.count - first);
+        count = std::min(vertexbatch, rule.count - first);
         rule.make(rule.rule, first, count, batch);
         use(first, count);
     }
@@ -135,12 +136,12 @@ void putvertices(Staging& s, const VertexRule& vertices, Vertex* batch)
     if constexpr (!plainpaths) {
         PeriodSearch search;
         eachbatch(
-            vertices, batch, vertexbatch, [&search] { return !search.done; },
+            vertices, batch, [&search] { return !search.done; },
             [&search, batch](int, int count) { searchperiod(search, batch, count); });
         startperiod(s.plane, vertices.count > 2 ? search.period : 0);
     }
     eachbatch(
-        vertices, batch, vertexbatch, [&s] { return s.ok; },
+        vertices, batch, [&s] { return s.ok; },
         [&s, batch](int first, int count) { putvertices(s, batch, first, count); });
 }
 
@@ -153,6 +154,102 @@ void putfaces(Staging& s, const Face* faces, int first, int count)
     putlines(s, count, [=, &corners](char* p, int i) {
         return putfaceline(p, corners, indices, faces[i], first + i);
     });
+}
+
+// The grid's faces made a batch at a time and put as any faces are: the
+// plain twin of putquadlines, and the way for indices too long for it.
+void putgridfaces(Staging& s, const QuadGrid& g, Face* batch)
+{
+    const int count = 2 * g.n * g.rings;
+    for (int first = 0, n = 0; first < count && s.ok; first += n) {
+        n = std::min(facebatch, count - first);
+        makequads(g, first, n, batch);
+        putfaces(s, batch, first, n);
+    }
+}
+
+// Whether every index of the grid's faces, at most n x rings, is short.
+bool shortgrid(const QuadGrid& g)
+{
+    return int64_t{g.n} * g.rings < shortindexend;
+}
+
+// A short index's text with its value, stepped up one at a time as the
+// quads step along a ring.
+struct IndexCount {
+    ShortInt text;
+    uint32_t value;
+};
+
+IndexCount countof(uint32_t v)
+{
+    return {shortint(v), v};
+}
+
+// The text of the next index: its last digit one up, unless it is a 9 and
+// carries.
+IndexCount countup(const IndexCount& c)
+{
+    const int at = 8 * (c.text.len - 1);
+    if (((c.text.text >> at) & 0xff) == '9')
+        return countof(c.value + 1);
+    return {{c.text.text + (uint64_t{1} << at), c.text.len}, c.value + 1};
+}
+
+// A short index's word stored whole, its digits kept.
+char* putcount(char* p, const IndexCount& c)
+{
+    std::memcpy(p, &c.text.text, sizeof c.text.text);
+    return p + c.text.len;
+}
+
+char* putcountface(char* p, const IndexCount& a, const IndexCount& b, const IndexCount& c)
+{
+    *p++ = 'f';
+    *p++ = ' ';
+    p = putcount(p, a);
+    *p++ = ' ';
+    p = putcount(p, b);
+    *p++ = ' ';
+    p = putcount(p, c);
+    *p++ = '\n';
+    return p;
+}
+
+// The grid's face lines, quad by quad, for a grid of short indices. Along
+// a ring each corner's index is one more than the same corner's in the
+// quad before, so its text is the last one's with the last digit stepped:
+// exact, since that is the text putint gives the next number whenever the
+// digit does not carry, and the carries are formatted afresh. A quad's
+// four corners need two new texts, where its two lines name six.
+void putquadlines(Staging& s, const QuadGrid& g)
+{
+    char* const full = s.buf.get() + (blocksize - 2 * linemax);
+    const uint32_t n = static_cast<uint32_t>(g.n);
+    for (int R = 0; R < g.rings && s.ok; ++R) {
+        const uint32_t up = R + 1 == g.rings ? 0 : static_cast<uint32_t>(R) + 1;
+        const IndexCount ringfirst = countof(static_cast<uint32_t>(R) * n + 1), upfirst = countof(up * n + 1);
+        IndexCount tl = ringfirst, bl = upfirst;
+        char* p = s.p;
+        for (int q = 0; q < g.n && s.ok; ++q) {
+            const bool last = q + 1 == g.n;  // joined to the ring's first column
+            const IndexCount tr = last ? ringfirst : countup(tl), br = last ? upfirst : countup(bl);
+            if (g.inverse) {
+                p = putcountface(p, tl, br, tr);
+                p = putcountface(p, tl, bl, br);
+            } else {
+                p = putcountface(p, tl, tr, br);
+                p = putcountface(p, tl, br, bl);
+            }
+            tl = tr, bl = br;
+            if (p > full) {
+                s.p = p;
+                drain(s);
+                p = s.p;
+            }
+        }
+        s.p = p;
+    }
 }
 
 // Opens the file, puts its lines (put(s)), and leaves it staged: the
@@ -198,7 +295,7 @@ Written writeobject(const std::string& path, const Mesh& mesh, const OutFileOpti
     return commitstaged(out, stageobject(out, path, mesh, options));
 }
 
-Written writeobject(const std::string& path, const VertexRule& vertices, const FaceRule& faces,
+Written writeobject(const std::string& path, const VertexRule& vertices, const QuadGrid& faces,
                     const OutFileOptions& options)
 {
     std::unique_ptr<Vertex[]> vertexrecords{new (std::nothrow) Vertex[vertexbatch]};
@@ -208,9 +305,10 @@ Written writeobject(const std::string& path, const VertexRule& vertices, const F
     OutFile out;
     const Written staged = stagelines(out, path, options, [&](Staging& s) {
         putvertices(s, vertices, vertexrecords.get());
-        eachbatch(
-            faces, facerecords.get(), facebatch, [&s] { return s.ok; },
-            [&s, &facerecords](int first, int count) { putfaces(s, facerecords.get(), first, count); });
+        if (!plainpaths && shortgrid(faces))
+            putquadlines(s, faces);
+        else
+            putgridfaces(s, faces, facerecords.get());
     });
     return commitstaged(out, staged);
 }

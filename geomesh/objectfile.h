@@ -10,6 +10,7 @@
 
 #include "mesh.h"
 #include "outfile.h"
+#include "quadgrid.h"
 
 #include <string>
 
@@ -33,23 +34,19 @@ Written writeobject(const std::string& path, const Mesh& mesh, const OutFileOpti
 // only then is `out` left open.
 Written stageobject(OutFile& out, const std::string& path, const Mesh& mesh, const OutFileOptions& options = {});
 
-// Records that follow a rule, made as the writer comes to them, a batch at
-// a time, instead of read from a mesh: so that a solid's points and faces,
-// written once, need never be held in memory whole. make(rule, first,
-// count, out) puts records first ... first + count - 1 into out.
-template <class Record>
-struct Rule {
+// Vertices that follow a rule, made as the writer comes to them, a batch
+// at a time, instead of read from a mesh: so that a solid's points, written
+// once, need never be held in memory whole. make(rule, first, count, out)
+// puts vertices first ... first + count - 1 into out.
+struct VertexRule {
     int count = 0;
     const void* rule = nullptr;
-    void (*make)(const void* rule, int first, int count, Record* out) = nullptr;
+    void (*make)(const void* rule, int first, int count, Vertex* out) = nullptr;
 };
 
-using VertexRule = Rule<Vertex>;
-using FaceRule = Rule<Face>;
-
-// As writeobject, with the vertices and faces the rules make: the same
-// bytes as a mesh holding them.
-Written writeobject(const std::string& path, const VertexRule& vertices, const FaceRule& faces,
+// As writeobject, with the vertices the rule makes and the faces of the
+// grid (quadgrid.h): the same bytes as a mesh holding them.
+Written writeobject(const std::string& path, const VertexRule& vertices, const QuadGrid& faces,
                     const OutFileOptions& options = {});
 
 }  // namespace geomesh

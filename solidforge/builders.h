@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mesh.h"
+#include "quadgrid.h"
 #include "settings.h"
 
 #include <climits>
@@ -21,21 +22,11 @@ enum class Build {
     nomemory,   // the mesh could not be allocated; nothing printed
 };
 
-// The faces of a solid made of rings of n points (the tube's and the
-// gear's walls): two to a quad, quads ring after ring, n to a ring, over
-// `rings` rings, the last ring joined back to the first; `inverse` turns
-// every face's winding. No faces when n is 0.
-struct QuadGrid {
-    int n = 0;
-    int rings = 0;
-    bool inverse = false;
-};
-
 // What makes the points of a solid of rings (walls.h).
 struct WallPoints;
 
-// A solid of rings: its faces' grid and what makes its points, for a writer
-// that makes them as it goes.
+// A solid of rings: its faces' grid (quadgrid.h; no faces when n is 0) and
+// what makes its points, for a writer that makes them as it goes.
 struct Walls {
     QuadGrid grid;
     std::shared_ptr<const WallPoints> points;  // none for an empty mesh
@@ -56,7 +47,7 @@ Built mktube(const Settings& s, int64_t most = INT_MAX);
 Built mkgear(const Settings& s, int64_t most = INT_MAX);
 
 // The tube and the gear made by rule: the mesh's points and faces are left
-// unset, for makewallpoints and makequads (walls.h) to make from `walls` as
+// unset, for makewallpoints (walls.h) and the grid to make from `walls` as
 // they are written. Both arrays are allocated all the same, never touched,
 // so that a solid is refused for memory exactly when the builder above
 // refuses it.

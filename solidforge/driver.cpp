@@ -215,11 +215,6 @@ int builtstatus(Build status)
     return -1;
 }
 
-void makewallfaces(const void* grid, int first, int count, Face* out)
-{
-    makequads(*static_cast<const QuadGrid*>(grid), first, count, out);
-}
-
 void makewallvertices(const void* points, int first, int count, Vertex* out)
 {
     makewallpoints(*static_cast<const WallPoints*>(points), first, count, out);
@@ -240,8 +235,7 @@ Written writesolid(const std::string& name, const Built& built, bool ruled, cons
     if (!ruled)
         return savesolid(name, built.mesh, options);
     const VertexRule points{built.mesh.vertexcount, built.walls.points.get(), makewallvertices};
-    const FaceRule faces{built.mesh.facecount, &built.walls.grid, makewallfaces};
-    return writeobject(name, points, faces, options);
+    return writeobject(name, points, built.walls.grid, options);
 }
 
 // The pipeline: settings, build, check, write.

@@ -90,31 +90,6 @@ WallPoints wallpoints(const Settings& s, int n, const OuterWall& outer)
     return w;
 }
 
-// The two faces of quad (R, p), which has its corners on column p and the
-// next one around, on ring R and the next one up the solid; the ring after
-// the last is ring 0.
-struct Quad {
-    int tl, tr, bl, br;
-};
-
-Quad quadat(const QuadGrid& g, int R, int p)
-{
-    const int up = R + 1 == g.rings ? 0 : R + 1;
-    const int next = p + 1 == g.n ? 0 : p + 1;
-    return {R * g.n + p, R * g.n + next, up * g.n + p, up * g.n + next};
-}
-
-void quadfaces(const QuadGrid& g, const Quad& q, Face out[2])
-{
-    if (g.inverse) {
-        out[0] = positionsface(q.tl, q.br, q.tr);
-        out[1] = positionsface(q.tl, q.bl, q.br);
-    } else {
-        out[0] = positionsface(q.tl, q.tr, q.br);
-        out[1] = positionsface(q.tl, q.br, q.bl);
-    }
-}
-
 // Every quad's faces in order; the trace names the corners by their
 // 0-based positions.
 void buildquads(bool verbose, const QuadGrid& g, Face* face)
@@ -162,34 +137,6 @@ void makewallpoints(const WallPoints& w, int first, int count, Vertex* out)
         ringpoints(w, R, p, end, out);
         out += end - p;
         count -= end - p;
-    }
-}
-
-// A batch may begin and end halfway through a quad; whole quads are put
-// straight into `out`.
-void makequads(const QuadGrid& grid, int first, int count, Face* out)
-{
-    if (count <= 0)
-        return;
-    int k = first;
-    const int end = first + count;
-    int R = k / 2 / grid.n, p = k / 2 % grid.n;
-    const auto nextquad = [&grid, &R, &p] {
-        if (++p == grid.n)
-            p = 0, ++R;
-    };
-    Face pair[2];
-    if (k % 2 == 1) {
-        quadfaces(grid, quadat(grid, R, p), pair);
-        *out++ = pair[1];
-        ++k;
-        nextquad();
-    }
-    for (; end - k >= 2; k += 2, out += 2, nextquad())
-        quadfaces(grid, quadat(grid, R, p), out);
-    if (k < end) {
-        quadfaces(grid, quadat(grid, R, p), pair);
-        *out = pair[0];
     }
 }
 

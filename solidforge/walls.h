@@ -73,19 +73,17 @@ struct WallPoints {
     Bore bore;
 };
 
-// Points first ... first + count - 1 of the walls into `out`, and faces
-// first ... first + count - 1 of the grid: the same points and faces
-// buildwalls stores, for a writer that makes them as it goes (Rule,
-// objectfile.h).
+// Points first ... first + count - 1 of the walls into `out`: the same
+// points buildwalls stores, for a writer that makes them as it goes
+// (VertexRule, objectfile.h).
 void makewallpoints(const WallPoints& walls, int first, int count, Vertex* out);
-void makequads(const QuadGrid& grid, int first, int count, Face* out);
 
 // Which of the mesh's arrays the walls fill.
 enum class WallRecords {
     stored,  // both
     byrule,  // neither: the points and faces are left unset, for
-             // makewallpoints and makequads to make when they are written
-             // (and untraced: a run with the trace stores them)
+             // makewallpoints and the grid (quadgrid.h) to make when they
+             // are written (and untraced: a run with the trace stores them)
 };
 
 // Fills `mesh`, already sized for n points a ring, with both walls and

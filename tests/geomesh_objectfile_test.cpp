@@ -48,10 +48,9 @@ TEST(ObjectFile, EmptyMeshGivesZeroBytes)
 
 namespace {
 
-template <class Record>
-void copyrecords(const void* rule, int first, int count, Record* out)
+void copyvertices(const void* rule, int first, int count, Vertex* out)
 {
-    const Record* all = static_cast<const std::vector<Record>*>(rule)->data();
+    const Vertex* all = static_cast<const std::vector<Vertex>*>(rule)->data();
     std::copy(all + first, all + first + count, out);
 }
 
@@ -70,39 +69,46 @@ std::vector<Vertex> ringsof(int count, int ring)
     return vs;
 }
 
+std::vector<Face> gridfaces(const QuadGrid& g)
+{
+    std::vector<Face> faces(static_cast<size_t>(2) * g.n * g.rings);
+    makequads(g, 0, static_cast<int>(faces.size()), faces.data());
+    return faces;
+}
+
 }  // namespace
 
-// Points and faces from rules, in batches, write the bytes of a mesh that
-// holds them: counts below, at and across a batch, and none; rings whose
-// period is found in the first batch, across batches, past the longest
-// period looked for, and no rings at all.
+// Points from a rule, in batches, and the faces of a grid write the bytes
+// of a mesh that holds them. The points: counts below, at and across a
+// batch, and none; rings whose period is found in the first batch, across
+// batches, past the longest period looked for, and no rings at all. The
+// grids: either winding, one point a ring or one ring, indices whose last
+// digit carries and whose texts grow a digit within a ring and at a ring's
+// end, and more faces than a staging block holds.
 TEST(ObjectFile, RulesWriteAsStored)
 {
     struct Case {
         const char* name;
         std::vector<Vertex> vertices;
-        int faces;
+        QuadGrid faces;
     };
     const Case cases[] = {
-        {"nothing", {}, 0},
-        {"one point, no faces", ringsof(1, 5), 0},
-        {"three points, one face", ringsof(3, 2), 1},
-        {"rings of 5", ringsof(2049, 5), 4095},
-        {"rings of 3000", ringsof(10000, 3000), 4096},
-        {"rings of 2047", ringsof(4096, 2047), 4097},
-        {"no rings", ringsof(5000, 6000), 10000},
-        {"rings past the longest period", ringsof(maxperiod + 20, maxperiod + 1), 3},
+        {"nothing", {}, {}},
+        {"one point, no faces", ringsof(1, 5), {}},
+        {"three points, a grid of one point and one ring", ringsof(3, 2), {1, 1, false}},
+        {"rings of 5, one ring turned", ringsof(2049, 5), {5, 1, true}},
+        {"rings of 3000 and a grid of 3 x 3", ringsof(10000, 3000), {3, 3, false}},
+        {"rings of 2047, digits growing within a ring", ringsof(4096, 2047), {97, 11, false}},
+        {"no rings, digits growing at a ring's end", ringsof(5000, 6000), {100, 10, true}},
+        {"rings past the longest period looked for", ringsof(maxperiod + 20, maxperiod + 1), {7, 2, false}},
+        {"more faces than a block", ringsof(3, 2), {1001, 99, true}},
     };
     TempDir dir;
     for (const Case& c : cases) {
-        const int count = c.faces, points = static_cast<int>(c.vertices.size());
-        std::vector<Face> faces(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i)
-            faces[i] = {i % 7 + 1, i + 1, i == 5 ? -3 : i * 11 + 1};
-        const Mesh stored = meshof(c.vertices, faces);
+        const Mesh stored = meshof(c.vertices, gridfaces(c.faces));
         ASSERT_EQ(writeobject(dir / "stored.obj", stored), Written::whole);
-        const VertexRule vertexrule{points, &c.vertices, copyrecords<Vertex>};
-        ASSERT_EQ(writeobject(dir / "rule.obj", vertexrule, FaceRule{count, &faces, copyrecords<Face>}), Written::whole);
+        const VertexRule rule{static_cast<int>(c.vertices.size()), &c.vertices, copyvertices};
+        ASSERT_EQ(writeobject(dir / "rule.obj", rule, c.faces), Written::whole);
         EXPECT_EQ(readfile(dir / "rule.obj"), readfile(dir / "stored.obj")) << c.name;
     }
 }
