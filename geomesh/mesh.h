@@ -44,6 +44,13 @@ struct Mesh {
 // so that one run stays small) or the memory cannot be had.
 bool allocmesh(Mesh& mesh, int64_t nverts, int64_t nfaces, int64_t most = INT_MAX);
 
+// The face of the vertices at 0-based positions a, b and c, by their
+// numbers from 1.
+inline Face positionsface(int a, int b, int c)
+{
+    return {a + 1, b + 1, c + 1};
+}
+
 // Whether every corner of f names one of `count` vertices: from 1 to count.
 inline bool cornersinstore(const Face& f, int count)
 {

@@ -2,16 +2,6 @@
 
 namespace geomesh {
 
-namespace {
-
-// The face of the vertices at 0-based positions a, b and c.
-Face positionsface(int a, int b, int c)
-{
-    return {a + 1, b + 1, c + 1};
-}
-
-}  // namespace
-
 Quad quadat(const QuadGrid& g, int R, int p)
 {
     const int up = R + 1 == g.rings ? 0 : R + 1;

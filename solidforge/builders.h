@@ -71,11 +71,4 @@ inline int64_t countproduct(int64_t a, int64_t b)
     return __builtin_mul_overflow(a, b, &r) ? INT64_MAX : r;
 }
 
-// The face of the vertices at 0-based positions a, b and c, by their
-// numbers from 1.
-inline Face positionsface(int a, int b, int c)
-{
-    return {a + 1, b + 1, c + 1};
-}
-
 }  // namespace solidforge
