@@ -176,21 +176,29 @@ bool finitepoints(const Vertex* points, int count, bool asfloats)
 // Points made by rule at a time for the check: 48 KiB, in the cache.
 constexpr int checkbatch = 2048;
 
-// The same for the points of the walls, made a batch at a time. False
-// also when the batch cannot be had: the run is then out of memory.
-bool finitewallpoints(const Built& built, bool asfloats, bool& nomemory)
+// What the check of a solid's points found.
+enum class Points { finite,
+                    notfinite,
+                    nomemory };
+
+// The built solid's points checked as finitepoints checks them: the
+// stored ones, or those of the walls made a batch at a time, for which the
+// batch may not be had.
+Points checkpoints(const Built& built, bool ruled, bool asfloats)
 {
-    if (built.mesh.vertexcount == 0)
-        return true;
+    const int count = built.mesh.vertexcount;
+    if (!ruled || count == 0)
+        return finitepoints(built.mesh.vertices, count, asfloats) ? Points::finite : Points::notfinite;
     std::unique_ptr<Vertex[]> batch{new (std::nothrow) Vertex[checkbatch]};
-    nomemory = !batch;
-    for (int first = 0, count = 0; batch && first < built.mesh.vertexcount; first += count) {
-        count = std::min(checkbatch, built.mesh.vertexcount - first);
-        makewallpoints(*built.walls.points, first, count, batch.get());
-        if (!finitepoints(batch.get(), count, asfloats))
-            return false;
+    if (!batch)
+        return Points::nomemory;
+    for (int first = 0, n = 0; first < count; first += n) {
+        n = std::min(checkbatch, count - first);
+        makewallpoints(*built.walls.points, first, n, batch.get());
+        if (!finitepoints(batch.get(), n, asfloats))
+            return Points::notfinite;
     }
-    return !nomemory;
+    return Points::finite;
 }
 
 const Shape shapes[] = {
@@ -263,13 +271,14 @@ int steps(int argc, char** argv, const RunOptions& options)
     stagestop("build");
     if (const int status = builtstatus(built.status); status >= 0)
         return status;
-    bool nomemory = false;
-    const bool finite = ruled ? finitewallpoints(built, stlname(outputname), nomemory)
-                              : finitepoints(built.mesh.vertices, built.mesh.vertexcount, stlname(outputname));
-    if (nomemory)
+    switch (checkpoints(built, ruled, stlname(outputname))) {
+    case Points::nomemory:
         return outofmemory();
-    if (!finite)
+    case Points::notfinite:
         return fail("Error : The solid has a point that is not finite: check -s, -p and -sr");
+    case Points::finite:
+        break;
+    }
     stagestart();
     const Written saved = writesolid(outputname, built, ruled, options.output);
     stagestop("write");
