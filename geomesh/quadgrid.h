@@ -5,7 +5,8 @@
 // one up; its faces are (tl, tr, br) and (tl, br, bl), or with `inverse`
 // every winding turned, (tl, br, tr) and (tl, bl, br). Faces name their
 // corners by vertex numbers from 1; quad (R, p) holds faces 2 (R n + p)
-// and the one after.
+// and the one after. A grid's 2 n rings faces are counted in int, as a
+// mesh's are.
 #pragma once
 
 #include "mesh.h"
