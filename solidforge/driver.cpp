@@ -177,9 +177,11 @@ bool finitepoints(const Vertex* points, int count, bool asfloats)
 constexpr int checkbatch = 2048;
 
 // What the check of a solid's points found.
-enum class Points { finite,
-                    notfinite,
-                    nomemory };
+enum class Points {
+    finite,
+    notfinite,
+    nomemory,  // the batch of points made for the check could not be had
+};
 
 // The built solid's points checked as finitepoints checks them: the
 // stored ones, or those of the walls made a batch at a time, for which the

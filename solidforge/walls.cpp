@@ -47,7 +47,7 @@ void ringpoints(const WallPoints& w, int R, int p, int end, Vertex* out)
 {
     const int rings = w.s.facv + 1;
     if (R < rings)
-        w.outer.ring(w.s, w.outer.depth, w.outerdirs[R]->data(), R, p, end, out);
+        w.outer.ring(w.s, w.outer.depth, w.outerdirs[w.ringdirs[R]].data(), R, p, end, out);
     else
         w.bore.ring(w.boredirs.data(), R - rings, p, end, out);
 }
@@ -76,16 +76,20 @@ void buildpoints(const WallPoints& w, Vertex* vert)
     }
 }
 
-// Rings whose offsets are equal share one set of directions.
+// Rings whose offsets are equal share one set of directions. Held by
+// index, so that the points' maker stays valid wherever it is copied.
 WallPoints wallpoints(const Settings& s, int n, const OuterWall& outer)
 {
     WallPoints w{s, outer, n, {}, {}, boredirections(n), Bore(s)};
+    std::map<int, int> byoffset;
     for (int r = 0; r <= s.facv; ++r) {
         const int o = outer.offset(s, r);
-        auto found = w.byoffset.find(o);
-        if (found == w.byoffset.end())
-            found = w.byoffset.emplace(o, outerdirections(s.spratio, n, o)).first;
-        w.outerdirs.push_back(&found->second);
+        auto found = byoffset.find(o);
+        if (found == byoffset.end()) {
+            found = byoffset.emplace(o, static_cast<int>(w.outerdirs.size())).first;
+            w.outerdirs.push_back(outerdirections(s.spratio, n, o));
+        }
+        w.ringdirs.push_back(found->second);
     }
     return w;
 }

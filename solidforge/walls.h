@@ -9,7 +9,6 @@
 #include "settings.h"
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace solidforge {
@@ -67,8 +66,8 @@ struct WallPoints {
     Settings s;
     OuterWall outer;
     int n;
-    std::map<int, std::vector<Direction>> byoffset;
-    std::vector<const std::vector<Direction>*> outerdirs;  // ring r's, into byoffset
+    std::vector<std::vector<Direction>> outerdirs;  // one set for each offset that occurs
+    std::vector<int> ringdirs;                      // ring r's set: an index into outerdirs
     std::vector<Direction> boredirs;
     Bore bore;
 };
